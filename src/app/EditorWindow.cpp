@@ -1,0 +1,39 @@
+#include "app/EditorWindow.h"
+#include "input/KeyRouting.h"
+#include "input/clsCommon.h"
+#include "platform/TextControl.h"
+
+#include <QFontDatabase>
+
+EditorWindow::EditorWindow(QWidget *parent) : QMainWindow(parent), document_(new platform::TextControl(this))
+{
+    setCentralWidget(document_);
+    resize(900, 650);
+    clsCommon::instance().LangFlag = clsCommon::kTamil;
+
+    document_->setKeyPressHandler([this](platform::KeyCode &key) {
+        KeyRouting::instance().routeDocumentKey(*document_, key, remington_, !remington_);
+    });
+    document_->setKeyDownHandler([this](int key, int shift) {
+        clsCommon &common = clsCommon::instance();
+        if (shift == platform::kCtrlMask && key == 'L') {
+            common.LangFlag = common.LangFlag == clsCommon::kTamil ? clsCommon::kEnglish : clsCommon::kTamil;
+            updateTitle();
+        } else if (shift == 0 && (key == 0x1000032 || key == 0x1000033)) {
+            remington_ = key == 0x1000032; // F3 Remington, F4 phonetic
+            updateTitle();
+        }
+    });
+    updateTitle();
+    document_->setFocus();
+}
+
+void EditorWindow::updateTitle()
+{
+    const bool tamil = clsCommon::instance().LangFlag == clsCommon::kTamil;
+    setWindowTitle(QStringLiteral("Quillora - Document 1 [%1%2]")
+                       .arg(tamil ? QStringLiteral("Tamil") : QStringLiteral("English"),
+                            tamil ? (remington_ ? QStringLiteral(", Enhanced Remington")
+                                                : QStringLiteral(", Type as you speak"))
+                                  : QString()));
+}

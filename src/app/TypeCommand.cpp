@@ -1,0 +1,129 @@
+#include "app/TypeCommand.h"
+#include "app/CommandLine.h"
+#include "input/KeyRouting.h"
+#include "input/clsCommon.h"
+#include "platform/TextControl.h"
+#include "tamil/GlyphCodec.h"
+
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+enum class OutputFormat { Codes, Unicode, Bytes };
+
+struct TypeOptions {
+    Layout layout = Layout::Phonetic;
+    OutputFormat format = OutputFormat::Codes;
+    QString keyFile; // empty: standard input
+};
+
+// Parses the arguments after "type"; returns false with a usage message.
+bool parseOptions(const QStringList &args, TypeOptions &options, QString &error)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--layout") || arg == QLatin1String("--format")) {
+            if (i + 1 >= args.size()) {
+                error = arg + QStringLiteral(" needs a value");
+                return false;
+            }
+            const QString value = args.at(++i);
+            if (arg == QLatin1String("--layout")) {
+                if (value == QLatin1String("phonetic"))
+                    options.layout = Layout::Phonetic;
+                else if (value == QLatin1String("remington"))
+                    options.layout = Layout::Remington;
+                else {
+                    error = QStringLiteral("unknown layout '%1' (phonetic or remington)").arg(value);
+                    return false;
+                }
+            } else {
+                if (value == QLatin1String("codes"))
+                    options.format = OutputFormat::Codes;
+                else if (value == QLatin1String("unicode"))
+                    options.format = OutputFormat::Unicode;
+                else if (value == QLatin1String("bytes"))
+                    options.format = OutputFormat::Bytes;
+                else {
+                    error = QStringLiteral("unknown format '%1' (codes, unicode or bytes)").arg(value);
+                    return false;
+                }
+            }
+        } else if (arg.startsWith(QLatin1String("--")) || !options.keyFile.isEmpty()) {
+            error = QStringLiteral("unexpected argument '%1'").arg(arg);
+            return false;
+        } else {
+            options.keyFile = arg;
+        }
+    }
+    return true;
+}
+
+bool readKeys(const QString &path, QByteArray &keys, QString &error)
+{
+    QFile file;
+    const bool opened = path.isEmpty() ? file.open(stdin, QIODevice::ReadOnly)
+                                       : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    keys = file.readAll();
+    return true;
+}
+
+// One line per paragraph: its glyph codes in decimal, separated by spaces.
+QByteArray asCodes(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size() * 4);
+    bool lineStart = true;
+    for (QChar ch : text) {
+        if (ch == QChar(u'\n')) {
+            out.append('\n');
+            lineStart = true;
+            continue;
+        }
+        if (!lineStart)
+            out.append(' ');
+        const int glyph = tamil::charToGlyph(ch);
+        out.append(QByteArray::number(glyph >= 0 ? glyph : int(ch.unicode())));
+        lineStart = false;
+    }
+    out.append('\n');
+    return out;
+}
+
+} // namespace
+
+int runTypeCommand(const QStringList &arguments)
+{
+    TypeOptions options;
+    QString error;
+    if (!parseOptions(arguments, options, error))
+        return usageError(error);
+    if (options.format == OutputFormat::Unicode)
+        return usageError(QStringLiteral("--format unicode is not available yet: Unicode Tamil conversion is still being built"));
+
+    QByteArray keys;
+    if (!readKeys(options.keyFile, keys, error))
+        return inputError(error);
+
+    clsCommon::instance().LangFlag = clsCommon::kTamil;
+    platform::TextControl document;
+    KeyRouting &routing = KeyRouting::instance();
+    document.setKeyPressHandler([&](platform::KeyCode &key) { routing.route(document, key, options.layout); });
+
+    for (int i = 0; i < keys.size(); ++i) {
+        const auto byte = std::uint8_t(keys.at(i));
+        if (byte == '\r' && i + 1 < keys.size() && keys.at(i + 1) == '\n')
+            continue; // a CRLF line end is one Enter
+        document.typeKey(platform::KeyCode(byte == '\n' ? 13 : byte));
+    }
+
+    const QString text = document.Text();
+    const QByteArray out = options.format == OutputFormat::Bytes ? tamil::textToGlyphs(text) : asCodes(text);
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return 0;
+}

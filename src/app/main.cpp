@@ -1,0 +1,64 @@
+#include "app/CommandLine.h"
+#include "app/EditorWindow.h"
+#include "app/TypeCommand.h"
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool isCommand(int argc, char **argv, const char *name)
+{
+    return argc > 1 && std::strcmp(argv[1], name) == 0;
+}
+
+QStringList argumentsAfterCommand(const QApplication &app)
+{
+    QStringList args = app.arguments();
+    args.remove(0, std::min<qsizetype>(2, args.size()));
+    return args;
+}
+
+// The command line prints only its own output: Qt's notes about the session
+// (such as a missing runtime folder) are of no use to a pipe.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (isCommand(argc, argv, "--help") || isCommand(argc, argv, "-h")) {
+        printUsage();
+        return 0;
+    }
+    if (isCommand(argc, argv, "--version")) {
+        std::printf("quillora %s\n", QUILLORA_VERSION);
+        return 0;
+    }
+    const bool commandLine = isCommand(argc, argv, "type") || isCommand(argc, argv, "convert");
+    if (commandLine) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen"); // the command line needs no display
+        qInstallMessageHandler(quietMessages);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillora"));
+
+    if (isCommand(argc, argv, "type"))
+        return runTypeCommand(argumentsAfterCommand(app));
+    if (isCommand(argc, argv, "convert"))
+        return usageError(QStringLiteral("convert is not available yet"));
+
+    platform::installWidgetMessageBoxes();
+    EditorWindow window;
+    window.show();
+    return app.exec();
+}

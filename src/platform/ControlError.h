@@ -1,0 +1,26 @@
+#pragma once
+// The one way a platform operation reports that it could not be carried out.
+#include <QString>
+#include <stdexcept>
+
+namespace platform {
+
+// Failure numbers the program's handlers tell apart.
+enum FailureNumber : int {
+    kInvalidCall = 5,          // an argument out of range, e.g. a caret before the text
+    kTypeMismatch = 13,
+    kFileAccess = 75,
+    kObjectNotSet = 91,
+    kInvalidProperty = 380,
+    kPrinterError = 482,
+    kCancelled = 32755,        // a common dialog the user cancelled
+};
+
+struct ControlError : std::runtime_error {
+    ControlError(int number, const QString &description)
+        : std::runtime_error(description.toStdString()), number(number), description(description) {}
+    int number;
+    QString description;
+};
+
+} // namespace platform

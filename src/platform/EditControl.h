@@ -1,0 +1,55 @@
+#pragma once
+// A QTextEdit that is an edit target and raises the two key events the input
+// code relies on: key down (virtual key, shift state) and key press (character
+// code by reference: 0 swallows the key, another code types that code).
+#include "platform/EditTarget.h"
+#include "platform/KeyCode.h"
+
+#include <QTextEdit>
+#include <functional>
+
+namespace platform {
+
+// Shift-state bits of the key-down event.
+enum ShiftState : int { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
+
+class EditControl : public QTextEdit, public EditTarget {
+    Q_OBJECT
+public:
+    using KeyPressHandler = std::function<void(KeyCode &)>;
+    using KeyDownHandler = std::function<void(int virtualKey, int shiftState)>;
+
+    explicit EditControl(QWidget *parent = nullptr);
+
+    void setKeyPressHandler(KeyPressHandler handler) { keyPress_ = std::move(handler); }
+    void setKeyDownHandler(KeyDownHandler handler) { keyDown_ = std::move(handler); }
+
+    // Types one key as the keyboard would: raises key press, then types what
+    // the handler left. Used by the command line and by tests.
+    void typeKey(KeyCode code);
+
+    int SelStart() const override;
+    void SetSelStart(int position) override;
+    int SelLength() const override;
+    void SetSelLength(int length) override;
+    QString SelText() const override;
+    void SetSelText(const QString &text) override;
+    QString Text() const override;
+    QChar charAt(int position) const override;
+    int textLength() const override;
+
+    void SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Types `code` at the caret: Enter breaks the paragraph, Backspace
+    // deletes, a glyph code inserts its character.
+    void typeCode(KeyCode code);
+
+    KeyPressHandler keyPress_;
+    KeyDownHandler keyDown_;
+};
+
+} // namespace platform

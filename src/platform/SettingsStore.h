@@ -1,0 +1,29 @@
+#pragma once
+// The per-user settings store: text values by key in section "Settings" of the
+// application "Quillora". Key names compare without regard to letter case.
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+class SettingsStore {
+public:
+    SettingsStore();
+    // A store in a given INI file, for tests and tools.
+    explicit SettingsStore(const QString &iniPath);
+
+    QString GetSetting(const QString &key, const QString &defaultValue = {}) const;
+    void SaveSetting(const QString &key, const QString &value);
+    void DeleteSetting(const QString &key);
+
+    QString fileName() const;
+
+private:
+    // The stored spelling of `key`, or `key` itself when nothing is stored.
+    QString storedKey(const QString &key) const;
+
+    std::unique_ptr<QSettings> settings_;
+};
+
+} // namespace platform
