@@ -40,6 +40,9 @@ int virtualKeyOf(const QKeyEvent *event)
     case Qt::Key_Tab: return 9;
     case Qt::Key_Escape: return 27;
     case Qt::Key_Delete: return 46;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
     default: break;
     }
     const int key = event->key();
