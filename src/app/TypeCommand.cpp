@@ -4,6 +4,7 @@
 #include "input/clsCommon.h"
 #include "platform/TextControl.h"
 #include "tamil/GlyphCodec.h"
+#include "tamil/UnicodeConversion.h"
 
 #include <QFile>
 #include <cstdio>
@@ -95,6 +96,14 @@ QByteArray asCodes(const QString &text)
     return out;
 }
 
+// UTF-8 Unicode Tamil; each paragraph on a line of its own.
+QByteArray asUnicode(const QString &text)
+{
+    QByteArray out = tamil::toUnicode(text).toUtf8();
+    out.append('\n');
+    return out;
+}
+
 } // namespace
 
 int runTypeCommand(const QStringList &arguments)
@@ -103,9 +112,6 @@ int runTypeCommand(const QStringList &arguments)
     QString error;
     if (!parseOptions(arguments, options, error))
         return usageError(error);
-    if (options.format == OutputFormat::Unicode)
-        return usageError(QStringLiteral("--format unicode is not available yet: Unicode Tamil conversion is still being built"));
-
     QByteArray keys;
     if (!readKeys(options.keyFile, keys, error))
         return inputError(error);
@@ -123,7 +129,12 @@ int runTypeCommand(const QStringList &arguments)
     }
 
     const QString text = document.Text();
-    const QByteArray out = options.format == OutputFormat::Bytes ? tamil::textToGlyphs(text) : asCodes(text);
+    QByteArray out;
+    switch (options.format) {
+    case OutputFormat::Codes: out = asCodes(text); break;
+    case OutputFormat::Bytes: out = tamil::textToGlyphs(text); break;
+    case OutputFormat::Unicode: out = asUnicode(text); break;
+    }
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     return 0;
 }

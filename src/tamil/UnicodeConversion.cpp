@@ -1,0 +1,372 @@
+#include "tamil/UnicodeConversion.h"
+#include "tamil/GlyphCodec.h"
+#include "tamil/GlyphInventory.h"
+
+#include <array>
+#include <cstring>
+
+namespace tamil {
+namespace {
+
+// Code points of Tamil used by name below.
+constexpr char16_t kKa = 0x0B95;
+constexpr char16_t kSsa = 0x0BB7;
+constexpr char16_t kSa = 0x0BB8;
+constexpr char16_t kRa = 0x0BB0;
+constexpr char16_t kAa = 0x0BBE;
+constexpr char16_t kII = 0x0BC0;
+constexpr char16_t kU = 0x0BC1;
+constexpr char16_t kUU = 0x0BC2;
+constexpr char16_t kE = 0x0BC6;
+constexpr char16_t kEE = 0x0BC7;
+constexpr char16_t kO = 0x0BCA;
+constexpr char16_t kOO = 0x0BCB;
+constexpr char16_t kAU = 0x0BCC;
+constexpr char16_t kVirama = 0x0BCD;
+constexpr char16_t kAuMark = 0x0BD7;
+constexpr char16_t kLetterO = 0x0B92;
+constexpr char16_t kLetterAU = 0x0B94;
+constexpr char16_t kZwnj = 0x200C;
+constexpr char16_t kZwj = 0x200D;
+
+// Glyph codes the conversion reads by their place.
+constexpr std::uint8_t kESign = 98;
+constexpr std::uint8_t kLongESign = 110;
+constexpr std::uint8_t kAaSign = 104;
+constexpr std::uint8_t kAuMarkGlyph = 115;
+constexpr std::uint8_t kUSign = 37;
+constexpr std::uint8_t kLongUSign = 94;
+constexpr std::uint8_t kLongUStroke = 125;
+constexpr std::uint8_t kVowelO = 120;
+
+bool isConsonant(char16_t c) { return c >= kKa && c <= 0x0BB9; }
+bool isVowelSign(char16_t c) { return (c >= kAa && c <= kVirama) || c == kAuMark; }
+
+// Up to three glyphs.
+struct Run {
+    std::uint8_t size = 0;
+    std::uint8_t glyph[3] = {0, 0, 0};
+};
+
+Run run(std::initializer_list<std::uint8_t> glyphs)
+{
+    Run r;
+    for (std::uint8_t g : glyphs)
+        r.glyph[r.size++] = g;
+    return r;
+}
+
+// The vowels a consonant can carry, in the order of the syllable table.
+enum Vowel { VNone, VAa, VI, VII, VU, VUU, VE, VEE, VAi, VO, VOO, VAu, VVirama, VowelCount };
+constexpr char16_t kVowelSigns[VowelCount] = {0, kAa, 0x0BBF, kII, kU, kUU, kE, kEE, 0x0BC8, kO, kOO, kAU, kVirama};
+
+int vowelOf(char16_t sign)
+{
+    for (int v = VAa; v < VowelCount; ++v) {
+        if (kVowelSigns[v] == sign)
+            return v;
+    }
+    return -1;
+}
+
+// Consonants by code point, and one more slot for the conjunct க்ஷ.
+constexpr int kConsonantSlots = 0x0BB9 - kKa + 2;
+constexpr int kKssaSlot = kConsonantSlots - 1;
+
+struct Tables {
+    // Glyph text to Unicode.
+    std::array<QChar, 256> glyphChar;
+    std::array<const char16_t *, 256> text;
+    std::array<std::uint8_t, 256> textLength;
+    std::array<bool, 256> isBase; // an a-form: a consonant carrying no sign
+
+    // Unicode to glyph text.
+    std::array<std::array<Run, VowelCount>, kConsonantSlots> syllable;
+    std::array<Run, 0x0B94 - 0x0B85 + 1> vowel;  // the stand-alone vowels
+    std::array<Run, 0x0BD7 - kAa + 1> loneSign;   // a sign with no consonant
+    std::uint8_t aytham = 0;
+    std::uint8_t sri = 0;
+
+    Tables();
+};
+
+std::u16string consonantText(int slot)
+{
+    if (slot == kKssaSlot)
+        return {kKa, kVirama, kSsa};
+    return {char16_t(kKa + slot)};
+}
+
+// The code that shows exactly `text`, preferring a code that is no alternate.
+int codeShowing(const std::u16string &text, GlyphKind kind)
+{
+    for (const GlyphInfo &info : glyphInventory()) {
+        if (info.kind == kind && !info.alternate && text == info.text)
+            return info.code;
+    }
+    return -1;
+}
+
+Tables::Tables()
+{
+    for (int g = 0; g < 256; ++g) {
+        const GlyphInfo &info = glyphInfo(std::uint8_t(g));
+        glyphChar[g] = glyphToChar(std::uint8_t(g));
+        const bool shows = info.kind == GlyphKind::Tamil || info.kind == GlyphKind::PreBase
+                           || info.kind == GlyphKind::PostBase;
+        text[g] = shows ? info.text : nullptr;
+        textLength[g] = shows ? std::uint8_t(std::char_traits<char16_t>::length(info.text)) : 0;
+        isBase[g] = false;
+    }
+
+    // Each syllable is the single glyph that shows it, or is put together the
+    // way the phonetic layout writes it.
+    for (int slot = 0; slot < kConsonantSlots; ++slot) {
+        const std::u16string letter = consonantText(slot);
+        const int a = codeShowing(letter, GlyphKind::Tamil);
+        if (a < 0)
+            continue; // the font has no such consonant
+        isBase[a] = true;
+        auto &forms = syllable[slot];
+        for (int v = VNone; v < VowelCount; ++v) {
+            const int single = v == VNone ? a : codeShowing(letter + kVowelSigns[v], GlyphKind::Tamil);
+            if (single >= 0) {
+                forms[v] = run({std::uint8_t(single)});
+                continue;
+            }
+            const auto base = std::uint8_t(a);
+            switch (v) {
+            case VAa: forms[v] = run({base, kAaSign}); break;
+            case VE: forms[v] = run({kESign, base}); break;
+            case VEE: forms[v] = run({kLongESign, base}); break;
+            case VAi: forms[v] = run({105, base}); break;
+            case VO: forms[v] = run({kESign, base, kAaSign}); break;
+            case VOO: forms[v] = run({kLongESign, base, kAaSign}); break;
+            case VAu: forms[v] = run({kESign, base, kAuMarkGlyph}); break;
+            case VU: forms[v] = run({base, kUSign}); break;
+            case VUU:
+                // After a one-glyph u form the stroke lengthens it; the
+                // consonants whose u takes the separate sign take the long u sign.
+                if (forms[VU].size == 1)
+                    forms[v] = run({forms[VU].glyph[0], kLongUStroke});
+                else
+                    forms[v] = run({base, kLongUSign});
+                break;
+            default: break; // no i, long i or bare form: left empty
+            }
+        }
+    }
+    // Extra a-forms (alternates) still take the signs around them.
+    for (const GlyphInfo &info : glyphInventory()) {
+        if (info.kind != GlyphKind::Tamil || !info.alternate)
+            continue;
+        const std::u16string t(info.text);
+        if ((t.size() == 1 && isConsonant(t[0])) || t == consonantText(kKssaSlot))
+            isBase[info.code] = true;
+    }
+
+    for (std::size_t i = 0; i < vowel.size(); ++i) {
+        const int code = codeShowing(std::u16string(1, char16_t(0x0B85 + i)), GlyphKind::Tamil);
+        if (code >= 0)
+            vowel[i] = run({std::uint8_t(code)});
+    }
+    vowel[kLetterAU - 0x0B85] = run({kVowelO, kAuMarkGlyph});
+
+    // A sign with nothing to join: the first code that shows it.
+    for (std::size_t i = 0; i < loneSign.size(); ++i) {
+        const char16_t sign = char16_t(kAa + i);
+        for (const GlyphInfo &info : glyphInventory()) {
+            const bool isSign = info.kind == GlyphKind::PreBase || info.kind == GlyphKind::PostBase;
+            if (isSign && info.text[0] == sign && info.text[1] == 0) {
+                loneSign[i] = run({info.code});
+                break;
+            }
+        }
+    }
+    loneSign[kO - kAa] = run({kESign, kAaSign});
+    loneSign[kOO - kAa] = run({kLongESign, kAaSign});
+    loneSign[kAU - kAa] = run({kESign, kAuMarkGlyph});
+    loneSign[kAuMark - kAa] = run({kAuMarkGlyph});
+
+    aytham = std::uint8_t(codeShowing(u"\u0B83", GlyphKind::Tamil));
+    sri = std::uint8_t(codeShowing(u"\u0BB8\u0BCD\u0BB0\u0BC0", GlyphKind::Tamil));
+}
+
+const Tables &tables()
+{
+    static const Tables t;
+    return t;
+}
+
+int codeAt(const QChar *in, qsizetype i, qsizetype n)
+{
+    return i < n ? charToGlyph(in[i]) : -1;
+}
+
+} // namespace
+
+QString toUnicode(const QString &glyphText)
+{
+    const Tables &t = tables();
+    const qsizetype n = glyphText.size();
+    const QChar *in = glyphText.constData();
+    QString result;
+    // No glyph shows more than four code points.
+    result.resize(n * 4);
+    char16_t *const begin = reinterpret_cast<char16_t *>(result.data());
+    char16_t *out = begin;
+    const auto write = [&out, &t](int g) {
+        std::memcpy(out, t.text[g], t.textLength[g] * sizeof(char16_t));
+        out += t.textLength[g];
+    };
+
+    qsizetype i = 0;
+    while (i < n) {
+        const int g = charToGlyph(in[i]);
+        if (g < 0 || !t.text[g]) {
+            *out++ = in[i++].unicode();
+            continue;
+        }
+        const GlyphKind kind = glyphInfo(std::uint8_t(g)).kind;
+        if (kind == GlyphKind::PreBase) {
+            const int base = codeAt(in, i + 1, n);
+            if (base < 0 || !t.isBase[base]) {
+                write(g); // a sign with no consonant after it
+                ++i;
+                continue;
+            }
+            write(base);
+            const int after = codeAt(in, i + 2, n);
+            char16_t sign = t.text[g][0];
+            if (g == kESign && after == kAaSign)
+                sign = kO;
+            else if (g == kLongESign && after == kAaSign)
+                sign = kOO;
+            else if (g == kESign && after == kAuMarkGlyph)
+                sign = kAU;
+            *out++ = sign;
+            i += sign == kO || sign == kOO || sign == kAU ? 3 : 2;
+            continue;
+        }
+        if (g == kVowelO && codeAt(in, i + 1, n) == kAuMarkGlyph) {
+            *out++ = kLetterAU;
+            i += 2;
+            continue;
+        }
+        if (g == kLongUStroke && out > begin && out[-1] == kU) {
+            out[-1] = kUU; // the stroke lengthens the u form before it
+            ++i;
+            continue;
+        }
+        write(g);
+        ++i;
+    }
+    result.truncate(out - begin);
+    return result;
+}
+
+QString fromUnicode(const QString &unicode, int *unmapped)
+{
+    const Tables &t = tables();
+    const qsizetype n = unicode.size();
+    const char16_t *in = reinterpret_cast<const char16_t *>(unicode.constData());
+    QString result;
+    // No code point needs more than two glyphs (ஔ; a syllable of two code
+    // points needs at most three).
+    result.resize(n * 2);
+    QChar *const begin = result.data();
+    QChar *out = begin;
+    int missing = 0;
+    const auto put = [&out, &t](const Run &r) {
+        for (int k = 0; k < r.size; ++k)
+            *out++ = t.glyphChar[r.glyph[k]];
+    };
+    const auto at = [in, n](qsizetype i) { return i < n ? in[i] : char16_t(0); };
+
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = in[i];
+        if (isConsonant(c)) {
+            // ஸ்ரீ has a glyph of its own, and க்ஷ is a consonant of its own.
+            if (c == kSa && at(i + 1) == kVirama && at(i + 2) == kRa && at(i + 3) == kII && t.sri) {
+                *out++ = t.glyphChar[t.sri];
+                i += 4;
+                continue;
+            }
+            int slot = c - kKa;
+            qsizetype next = i + 1;
+            if (c == kKa && at(i + 1) == kVirama && at(i + 2) == kSsa) {
+                slot = kKssaSlot;
+                next = i + 3;
+            }
+            int v = VNone;
+            if (isVowelSign(at(next))) {
+                v = vowelOf(at(next));
+                ++next;
+                // Two-part vowels written in their parts.
+                if (v == VE && at(next) == kAa) { v = VO; ++next; }
+                else if (v == VEE && at(next) == kAa) { v = VOO; ++next; }
+                else if (v == VE && at(next) == kAuMark) { v = VAu; ++next; }
+                else if (v < 0) {
+                    --next; // the au length mark alone: not this syllable's
+                    v = VNone;
+                }
+            }
+            const Run &r = t.syllable[slot][v];
+            if (r.size == 0) {
+                *out++ = QChar(u'?');
+                ++missing;
+            } else {
+                put(r);
+            }
+            i = next;
+            continue;
+        }
+        if (c >= 0x0B85 && c <= 0x0B94) {
+            // ஒ followed by the au length mark is ஔ written in its parts.
+            const bool auParts = c == kLetterO && at(i + 1) == kAuMark;
+            const Run &r = t.vowel[auParts ? kLetterAU - 0x0B85 : c - 0x0B85];
+            if (r.size == 0) {
+                *out++ = QChar(u'?');
+                ++missing;
+            } else {
+                put(r);
+            }
+            i += auParts ? 2 : 1;
+            continue;
+        }
+        if (c >= kAa && c <= kAuMark) {
+            const Run &r = t.loneSign[c - kAa];
+            if (r.size == 0) {
+                *out++ = QChar(u'?');
+                ++missing;
+            } else {
+                put(r);
+            }
+            ++i;
+            continue;
+        }
+        if (c == 0x0B83 && t.aytham) {
+            *out++ = t.glyphChar[t.aytham];
+            ++i;
+            continue;
+        }
+        if (c == kZwnj || c == kZwj) {
+            ++i;
+            continue;
+        }
+        if (charToGlyph(QChar(c)) >= 0) {
+            *out++ = QChar(c);
+        } else {
+            *out++ = QChar(u'?');
+            ++missing;
+        }
+        ++i;
+    }
+    result.truncate(out - begin);
+    if (unmapped)
+        *unmapped = missing;
+    return result;
+}
+
+} // namespace tamil
