@@ -140,6 +140,7 @@ class Builder:
         self.used_src = set()   # source glyph names needed as components
         self.cmap = {}
         self.warnings = []
+        self.uses_latin = False
         self.latin_scale = self._latin_scale()
 
     def _latin_scale(self):
@@ -179,6 +180,7 @@ class Builder:
             TransformPen(RoundingPen(pen), (s, 0, 0, s, 0, 0)), self.latin["glyf"])
         self.glyphs[name] = pen.glyph()
         self.advances[name] = int(round(self.latin["hmtx"][gname][0] * s))
+        self.uses_latin = True
 
     def build_codes(self, entries):
         requests = []  # (key, text) for one batch of hb-shape
@@ -326,6 +328,9 @@ class Builder:
             setattr(maxp, field, getattr(s_maxp, field))
         head = fb.font["head"]
         head.fontRevision = float(version)
+        # The hinting programs rely on the source's head flags (integer ppem).
+        head.flags = self.src["head"].flags
+        head.lowestRecPPEM = self.src["head"].lowestRecPPEM
         head.created = head.modified = self.src["head"].modified  # reproducible builds
         fb.font.save(path)
 
@@ -334,11 +339,11 @@ class Builder:
             text = font["name"].getDebugName(0) or ""
             # The source's pointer to its own licence file does not hold here.
             return text.split("Licensed under")[0].strip()
-        return "\n".join([
-            "Tamil outlines: " + notice(self.src),
-            "Latin outlines: " + notice(self.latin),
-            "Quillora Tamil is licensed under the SIL Open Font License 1.1 (see OFL.txt).",
-        ])
+        notices = ["Tamil outlines: " + notice(self.src)]
+        if self.uses_latin:
+            notices.append("Latin outlines: " + notice(self.latin))
+        notices.append("Quillora Tamil is licensed under the SIL Open Font License 1.1 (see OFL.txt).")
+        return "\n".join(notices)
 
 
 def main(argv=None):

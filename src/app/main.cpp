@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/EditorWindow.h"
 #include "app/TypeCommand.h"
+#include "platform/ApplicationFonts.h"
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    platform::registerBundledFonts();
     QApplication::setApplicationName(QStringLiteral("Quillora"));
 
     if (isCommand(argc, argv, "type"))

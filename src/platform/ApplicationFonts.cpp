@@ -1,0 +1,37 @@
+#include "platform/ApplicationFonts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+namespace platform {
+
+namespace {
+const char tamilFontName[] = "RIDAZI.TTF";
+}
+
+QString dataFolder()
+{
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                              + QStringLiteral("/../share/quillora"));
+    if (QFileInfo::exists(installed + QLatin1Char('/') + QLatin1String(tamilFontName)))
+        return installed;
+    return QStringLiteral(QUILLORA_BUILD_DATA_DIR);
+}
+
+QString tamilFontFile()
+{
+    return dataFolder() + QLatin1Char('/') + QLatin1String(tamilFontName);
+}
+
+bool registerBundledFonts()
+{
+    // Registering twice would list the family twice in the font boxes.
+    static bool registered = false;
+    if (!registered)
+        registered = QFontDatabase::addApplicationFont(tamilFontFile()) != -1;
+    return registered;
+}
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// The program's read-only data folder and the fonts it brings along.
+#include <QString>
+
+namespace platform {
+
+// The folder of the program's read-only files (the Tamil font, help, pictures):
+// share/quillora beside an installed binary's bin folder, or the build tree's
+// share/quillora when the program runs from where it was built.
+QString dataFolder();
+
+// The Tamil font file in the data folder.
+QString tamilFontFile();
+
+// Makes the bundled Tamil font available to this process, whether or not it
+// is installed on the system. True when the font is there to use.
+bool registerBundledFonts();
+
+} // namespace platform
