@@ -11,7 +11,7 @@ constexpr GlyphInfo control(std::uint8_t c) { return {c, GlyphKind::Control, u""
 constexpr GlyphInfo latin(std::uint8_t c) { return {c, GlyphKind::Latin, u"", false}; }
 constexpr GlyphInfo tamil(std::uint8_t c, const char16_t *t, bool alt = false) { return {c, GlyphKind::Tamil, t, alt}; }
 constexpr GlyphInfo preBase(std::uint8_t c, const char16_t *t) { return {c, GlyphKind::PreBase, t, false}; }
-constexpr GlyphInfo postBase(std::uint8_t c, const char16_t *t) { return {c, GlyphKind::PostBase, t, false}; }
+constexpr GlyphInfo postBase(std::uint8_t c, const char16_t *t, bool alt = false) { return {c, GlyphKind::PostBase, t, alt}; }
 
 // One row per code, read off the layouts: the glyphs each key types, the forms
 // each vowel key makes of a consonant, and the Remington compositions.
@@ -20,7 +20,9 @@ constexpr GlyphInfo postBase(std::uint8_t c, const char16_t *t) { return {c, Gly
 // for it is written when converting from Unicode; the others are marked
 // Alternate (the Remington-only a-form 34 of ஞ, the extra bare consonants 156
 // and 183 of க், 236 of த், 237 of வ், 238 of ப், the Remington long u 154 of வ
-// and long i 224 of ஜ). For ப் both 168 ("b") and 238 ("p") are phonetic;
+// and long i 224 of ஜ). Of the signs, 37 and 94 are the u and long u signs
+// the phonetic layout writes; the Remington 91 and 123 and the stroke 125 are
+// alternates (125 is still written after a one-glyph u form). For ப் both 168 ("b") and 238 ("p") are phonetic;
 // 168 is kept because the Remington layout types it too.
 //
 // Two shapes do double duty: 115 is the letter ள and also the au length mark
@@ -123,7 +125,7 @@ constexpr std::array<GlyphInfo, 256> kInventory = {{
     tamil(88, u"ஓ"),  // "O"
     tamil(89, u"லு"),  // u form of 172
     unknown(90),
-    postBase(91, u"ு"),  // u sign: the Remington "[" makes the u forms of 39, 103, 97, 116
+    postBase(91, u"ு", Alternate),  // u sign: the Remington "[" makes the u forms of 39, 103, 97, 116
     tamil(92, u"ஷ"),  // a-form of 179
     unknown(93),
     postBase(94, u"ூ"),  // long u sign after 36, 92, 33, 81, 124
@@ -155,9 +157,9 @@ constexpr std::array<GlyphInfo, 256> kInventory = {{
     tamil(120, u"ஒ"),  // "o"
     tamil(121, u"ல"),  // a-form of 172
     tamil(122, u"ண"),  // a-form of 165
-    postBase(123, u"ூ"),  // long u sign: the Remington "{" makes the long u forms of 39, 103, 97, 116
+    postBase(123, u"ூ", Alternate),  // long u sign: the Remington "{" makes the long u forms of 39, 103, 97, 116
     tamil(124, u"க்ஷ"),  // a-form of 182
-    postBase(125, u"ூ"),  // long u stroke: after a one-glyph u form it makes the long u
+    postBase(125, u"ூ", Alternate),  // long u stroke: after a one-glyph u form it makes the long u
     latin(126),  // "~" the phonetic layout passes "~" unchanged (and types it for "-")
     unknown(127),
     unknown(128),
@@ -288,6 +290,7 @@ constexpr std::array<GlyphInfo, 256> kInventory = {{
     unknown(253),
     unknown(254),
     unknown(255),
+
 }};
 
 constexpr bool rowsInCodeOrder()

@@ -172,12 +172,12 @@ Tables::Tables()
     }
     vowel[kLetterAU - 0x0B85] = run({kVowelO, kAuMarkGlyph});
 
-    // A sign with nothing to join: the first code that shows it.
+    // A sign with nothing to join: the code that shows it.
     for (std::size_t i = 0; i < loneSign.size(); ++i) {
         const char16_t sign = char16_t(kAa + i);
         for (const GlyphInfo &info : glyphInventory()) {
             const bool isSign = info.kind == GlyphKind::PreBase || info.kind == GlyphKind::PostBase;
-            if (isSign && info.text[0] == sign && info.text[1] == 0) {
+            if (isSign && !info.alternate && info.text[0] == sign && info.text[1] == 0) {
                 loneSign[i] = run({info.code});
                 break;
             }
