@@ -316,7 +316,7 @@ class Builder:
         os2.recalcUnicodeRanges(fb.font)
         os2.updateFirstAndLastCharIndex(fb.font)
         os2.recalcAvgCharWidth(fb.font)
-        fb.setupPost(keepGlyphNames=False)
+        fb.setupPost(keepGlyphNames=True)  # names keep the font readable in font tools
         fb.setupMaxp()
         # The source's hinting programs travel with its glyphs.
         for tag in ("fpgm", "prep", "cvt ", "gasp"):
