@@ -94,92 +94,128 @@ void EditControl::keyPressEvent(QKeyEvent *event)
         return;
     }
     KeyCode key = KeyCode(code);
-    keyPress_(key);
-    if (key == 0) {
-        event->accept();
-    } else if (key == code) {
-        QTextEdit::keyPressEvent(event);
-    } else {
-        typeCode(key);
-        event->accept();
+    beginKey();
+    try {
+        keyPress_(key);
+        if (key != 0 && key != code)
+            typeCode(key);
+    } catch (...) {
+        endKey();
+        throw;
     }
+    endKey();
+    if (key == code)
+        QTextEdit::keyPressEvent(event); // the editor's own handling of the key
+    else
+        event->accept();
 }
 
 void EditControl::typeKey(KeyCode code)
 {
     KeyCode key = code;
-    if (keyPress_)
-        keyPress_(key);
-    if (key != 0)
-        typeCode(key);
+    beginKey();
+    try {
+        if (keyPress_)
+            keyPress_(key);
+        if (key != 0)
+            typeCode(key);
+    } catch (...) {
+        endKey();
+        throw;
+    }
+    endKey();
+}
+
+void EditControl::beginKey()
+{
+    working_ = textCursor();
+    working_->beginEditBlock();
+}
+
+void EditControl::endKey()
+{
+    working_->endEditBlock();
+    const QTextCursor done = *working_;
+    working_.reset();
+    const QTextCursor shown = textCursor();
+    if (done.position() != shown.position() || done.anchor() != shown.anchor())
+        setTextCursor(done);
+}
+
+void EditControl::applyCursor(const QTextCursor &c)
+{
+    if (working_)
+        *working_ = c;
+    else
+        setTextCursor(c);
 }
 
 void EditControl::typeCode(KeyCode code)
 {
-    QTextCursor cursor = textCursor();
+    QTextCursor c = cursor();
     switch (code) {
     case 13:
-        cursor.insertBlock();
+        c.insertBlock();
         break;
     case 8:
-        if (cursor.hasSelection())
-            cursor.removeSelectedText();
+        if (c.hasSelection())
+            c.removeSelectedText();
         else
-            cursor.deletePreviousChar();
+            c.deletePreviousChar();
         break;
     case 27:
         return;
     default:
         if (code < 0 || code > 255 || (code < 32 && code != 9))
             return;
-        cursor.insertText(QString(tamil::glyphToChar(std::uint8_t(code))));
+        c.insertText(QString(tamil::glyphToChar(std::uint8_t(code))));
         break;
     }
-    setTextCursor(cursor);
+    applyCursor(c);
 }
 
 int EditControl::SelStart() const
 {
-    return textCursor().selectionStart();
+    return cursor().selectionStart();
 }
 
 void EditControl::SetSelStart(int position)
 {
     if (position < 0 || position > textLength())
         throw ControlError(kInvalidCall, kOutOfRange);
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(position);
-    setTextCursor(cursor);
+    QTextCursor c = cursor();
+    c.setPosition(position);
+    applyCursor(c);
 }
 
 int EditControl::SelLength() const
 {
-    const QTextCursor cursor = textCursor();
-    return cursor.selectionEnd() - cursor.selectionStart();
+    const QTextCursor c = cursor();
+    return c.selectionEnd() - c.selectionStart();
 }
 
 void EditControl::SetSelLength(int length)
 {
     if (length < 0)
         throw ControlError(kInvalidCall, kOutOfRange);
-    QTextCursor cursor = textCursor();
-    const int start = cursor.selectionStart();
-    cursor.setPosition(start);
-    cursor.setPosition(std::min(start + length, textLength()), QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    QTextCursor c = cursor();
+    const int start = c.selectionStart();
+    c.setPosition(start);
+    c.setPosition(std::min(start + length, textLength()), QTextCursor::KeepAnchor);
+    applyCursor(c);
 }
 
 QString EditControl::SelText() const
 {
-    return plainText(textCursor().selectedText());
+    return plainText(cursor().selectedText());
 }
 
 void EditControl::SetSelText(const QString &text)
 {
-    QTextCursor cursor = textCursor();
-    cursor.insertText(text);
-    cursor.clearSelection();
-    setTextCursor(cursor);
+    QTextCursor c = cursor();
+    c.insertText(text);
+    c.clearSelection();
+    applyCursor(c);
 }
 
 QString EditControl::Text() const

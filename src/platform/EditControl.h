@@ -5,7 +5,9 @@
 #include "platform/EditTarget.h"
 #include "platform/KeyCode.h"
 
+#include <QTextCursor>
 #include <QTextEdit>
+#include <optional>
 #include <functional>
 
 namespace platform {
@@ -44,12 +46,23 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // During a key press the engines work on a cursor of their own, which
+    // reaches the widget once when the key is done: the view then scrolls
+    // and notifies once per key, not once per caret step.
+    QTextCursor cursor() const { return working_ ? *working_ : textCursor(); }
+    void applyCursor(const QTextCursor &cursor);
+    // One edit block per key: the engine's steps and the typed code undo as
+    // one, and layout and the caret's x are worked out once, when it is done.
+    void beginKey();
+    void endKey();
+
     // Types `code` at the caret: Enter breaks the paragraph, Backspace
     // deletes, a glyph code inserts its character.
     void typeCode(KeyCode code);
 
     KeyPressHandler keyPress_;
     KeyDownHandler keyDown_;
+    std::optional<QTextCursor> working_;
 };
 
 } // namespace platform
