@@ -5,6 +5,19 @@
 
 #include <QFontDatabase>
 
+namespace {
+// The first installed Tamil font: a face whose name starts with QUILLO.
+QString firstTamilFamily()
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (family.left(6).toUpper() == QLatin1String("QUILLO"))
+            return family;
+    }
+    return {};
+}
+} // namespace
+
 EditorWindow::EditorWindow(QWidget *parent) : QMainWindow(parent), document_(new platform::TextControl(this))
 {
     setCentralWidget(document_);
@@ -18,14 +31,27 @@ EditorWindow::EditorWindow(QWidget *parent) : QMainWindow(parent), document_(new
         clsCommon &common = clsCommon::instance();
         if (shift == platform::kCtrlMask && key == 'L') {
             common.LangFlag = common.LangFlag == clsCommon::kTamil ? clsCommon::kEnglish : clsCommon::kTamil;
+            applyLanguageFont();
             updateTitle();
         } else if (shift == 0 && (key == 0x1000032 || key == 0x1000033)) {
             remington_ = key == 0x1000032; // F3 Remington, F4 phonetic
             updateTitle();
         }
     });
+    tamilFamily_ = firstTamilFamily();
+    englishFamily_ = document_->currentFont().family();
+    applyLanguageFont();
     updateTitle();
     document_->setFocus();
+}
+
+void EditorWindow::applyLanguageFont()
+{
+    const bool tamil = clsCommon::instance().LangFlag == clsCommon::kTamil;
+    QTextCharFormat format;
+    format.setFontFamilies({tamil && !tamilFamily_.isEmpty() ? tamilFamily_ : englishFamily_});
+    format.setFontPointSize(tamil ? 24 : 14);
+    document_->mergeCurrentCharFormat(format);
 }
 
 void EditorWindow::updateTitle()

@@ -15,7 +15,10 @@ public:
 
 private:
     void updateTitle();
+    void applyLanguageFont();
 
     platform::TextControl *document_;
     bool remington_ = false;
+    QString tamilFamily_;
+    QString englishFamily_;
 };
