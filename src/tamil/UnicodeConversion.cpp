@@ -74,11 +74,16 @@ constexpr int kConsonantSlots = 0x0BB9 - kKa + 2;
 constexpr int kKssaSlot = kConsonantSlots - 1;
 
 struct Tables {
-    // Glyph text to Unicode.
+    // Glyph text to Unicode: what each code writes, padded to four code
+    // units so that every code is copied with one fixed-size store.
+    enum Role : std::uint8_t { PassThrough, Text, PreBaseSign, Base };
+    struct Shown {
+        char16_t unit[4];
+        std::uint8_t length;
+        Role role;
+    };
+    std::array<Shown, 256> shown;
     std::array<QChar, 256> glyphChar;
-    std::array<const char16_t *, 256> text;
-    std::array<std::uint8_t, 256> textLength;
-    std::array<bool, 256> isBase; // an a-form: a consonant carrying no sign
 
     // Unicode to glyph text.
     std::array<std::array<Run, VowelCount>, kConsonantSlots> syllable;
@@ -114,9 +119,14 @@ Tables::Tables()
         glyphChar[g] = glyphToChar(std::uint8_t(g));
         const bool shows = info.kind == GlyphKind::Tamil || info.kind == GlyphKind::PreBase
                            || info.kind == GlyphKind::PostBase;
-        text[g] = shows ? info.text : nullptr;
-        textLength[g] = shows ? std::uint8_t(std::char_traits<char16_t>::length(info.text)) : 0;
-        isBase[g] = false;
+        Shown &entry = shown[g];
+        entry = Shown{{0, 0, 0, 0}, 0, PassThrough};
+        if (shows) {
+            entry.length = std::uint8_t(std::char_traits<char16_t>::length(info.text));
+            Q_ASSERT(entry.length <= 4);
+            std::char_traits<char16_t>::copy(entry.unit, info.text, entry.length);
+            entry.role = info.kind == GlyphKind::PreBase ? PreBaseSign : Text;
+        }
     }
 
     // Each syllable is the single glyph that shows it, or is put together the
@@ -126,7 +136,7 @@ Tables::Tables()
         const int a = codeShowing(letter, GlyphKind::Tamil);
         if (a < 0)
             continue; // the font has no such consonant
-        isBase[a] = true;
+        shown[a].role = Base;
         auto &forms = syllable[slot];
         for (int v = VNone; v < VowelCount; ++v) {
             const int single = v == VNone ? a : codeShowing(letter + kVowelSigns[v], GlyphKind::Tamil);
@@ -162,7 +172,7 @@ Tables::Tables()
             continue;
         const std::u16string t(info.text);
         if ((t.size() == 1 && isConsonant(t[0])) || t == consonantText(kKssaSlot))
-            isBase[info.code] = true;
+            shown[info.code].role = Base;
     }
 
     for (std::size_t i = 0; i < vowel.size(); ++i) {
@@ -211,41 +221,56 @@ QString toUnicode(const QString &glyphText)
     const qsizetype n = glyphText.size();
     const QChar *in = glyphText.constData();
     QString result;
-    // No glyph shows more than four code points.
-    result.resize(n * 4);
-    char16_t *const begin = reinterpret_cast<char16_t *>(result.data());
+    // Tamil text grows by about a third; the buffer starts a little larger
+    // and doubles when fewer than four code units (the most one glyph shows)
+    // are left, so the fixed-size copy below never runs past the end.
+    result.resize(n + n / 2 + 8);
+    char16_t *begin = reinterpret_cast<char16_t *>(result.data());
+    char16_t *limit = begin + result.size();
     char16_t *out = begin;
-    const auto write = [&out, &t](int g) {
-        std::memcpy(out, t.text[g], t.textLength[g] * sizeof(char16_t));
-        out += t.textLength[g];
+    const auto write = [&out](const Tables::Shown &s) {
+        std::memcpy(out, s.unit, sizeof s.unit);
+        out += s.length;
     };
 
     qsizetype i = 0;
     while (i < n) {
+        if (limit - out < 8) {
+            const qsizetype used = out - begin;
+            result.resize(result.size() * 2);
+            begin = reinterpret_cast<char16_t *>(result.data());
+            limit = begin + result.size();
+            out = begin + used;
+        }
         const int g = charToGlyph(in[i]);
-        if (g < 0 || !t.text[g]) {
+        if (g < 0 || t.shown[g].role == Tables::PassThrough) {
             *out++ = in[i++].unicode();
             continue;
         }
-        const GlyphKind kind = glyphInfo(std::uint8_t(g)).kind;
-        if (kind == GlyphKind::PreBase) {
+        const Tables::Shown &entry = t.shown[g];
+        if (entry.role == Tables::PreBaseSign) {
             const int base = codeAt(in, i + 1, n);
-            if (base < 0 || !t.isBase[base]) {
-                write(g); // a sign with no consonant after it
+            if (base < 0 || t.shown[base].role != Tables::Base) {
+                write(entry); // a sign with no consonant after it
                 ++i;
                 continue;
             }
-            write(base);
+            write(t.shown[base]);
             const int after = codeAt(in, i + 2, n);
-            char16_t sign = t.text[g][0];
-            if (g == kESign && after == kAaSign)
+            char16_t sign = entry.unit[0];
+            qsizetype used = 2;
+            if (g == kESign && after == kAaSign) {
                 sign = kO;
-            else if (g == kLongESign && after == kAaSign)
+                used = 3;
+            } else if (g == kLongESign && after == kAaSign) {
                 sign = kOO;
-            else if (g == kESign && after == kAuMarkGlyph)
+                used = 3;
+            } else if (g == kESign && after == kAuMarkGlyph) {
                 sign = kAU;
+                used = 3;
+            }
             *out++ = sign;
-            i += sign == kO || sign == kOO || sign == kAU ? 3 : 2;
+            i += used;
             continue;
         }
         if (g == kVowelO && codeAt(in, i + 1, n) == kAuMarkGlyph) {
@@ -258,7 +283,7 @@ QString toUnicode(const QString &glyphText)
             ++i;
             continue;
         }
-        write(g);
+        write(entry);
         ++i;
     }
     result.truncate(out - begin);

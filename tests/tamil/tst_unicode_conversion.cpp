@@ -240,6 +240,13 @@ void UnicodeConversionTest::longTextKeepsItsLength()
     const QString glyphText = tamil::fromUnicode(unicode);
     QCOMPARE(glyphText.size(), 5000 * 10);
     QCOMPARE(tamil::toUnicode(glyphText), unicode);
+
+    // One glyph that shows four code points, many times over.
+    const QString sri = QString(10000, tamil::glyphToChar(95));
+    QString expected;
+    for (int i = 0; i < 10000; ++i)
+        expected += QStringLiteral("ஸ்ரீ");
+    QCOMPARE(tamil::toUnicode(sri), expected);
 }
 
 QTEST_GUILESS_MAIN(UnicodeConversionTest)
