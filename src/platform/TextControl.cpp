@@ -1,11 +1,449 @@
 #include "platform/TextControl.h"
 
+#include "platform/CommonDialog.h"
+#include "platform/ControlError.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
 namespace platform {
+namespace {
+
+const QString kInvalidValue = QStringLiteral("Invalid property value");
+
+constexpr double kMinFontSize = 1;
+constexpr double kMaxFontSize = 1638;
+
+int alignmentCode(Qt::Alignment alignment)
+{
+    switch (alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) {
+    case Qt::AlignRight: return 1;
+    case Qt::AlignHCenter: return 2;
+    case Qt::AlignJustify: return 3;
+    default: return 0; // left, leading, or unset
+    }
+}
+
+bool isObject(const QTextCharFormat &format)
+{
+    return format.objectType() != QTextFormat::NoObject || format.isImageFormat();
+}
+
+} // namespace
 
 TextControl::TextControl(QWidget *parent) : EditControl(parent)
 {
     // Page breaks and a continuous page come with the page view.
     setLineWrapMode(QTextEdit::WidgetWidth);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TextControl::notePosition);
+    connect(this, &QTextEdit::textChanged, this, &TextControl::notePosition);
+}
+
+void TextControl::notePosition()
+{
+    const QTextCursor c = textCursor();
+    const int revision = document()->revision();
+    if (c.position() == lastPosition_ && c.anchor() == lastAnchor_ && revision == lastRevision_)
+        return;
+    lastPosition_ = c.position();
+    lastAnchor_ = c.anchor();
+    lastRevision_ = revision;
+    emit positionChanged();
+}
+
+QFont TextControl::effectiveFont(const QTextCharFormat &format) const
+{
+    return format.font().resolve(document()->defaultFont());
+}
+
+QVariant TextControl::commonCharValue(
+    const std::function<QVariant(const QTextCharFormat &)> &read) const
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return read(c.charFormat());
+
+    // Walks the fragments of the paragraphs the selection touches; the
+    // paragraph breaks themselves carry no text format of their own.
+    const int start = c.selectionStart();
+    const int end = c.selectionEnd();
+    QVariant common;
+    bool seen = false;
+    for (QTextBlock block = document()->findBlock(start);
+         block.isValid() && block.position() < end; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = fragment.position();
+            if (from >= end)
+                break;
+            if (from + fragment.length() <= start)
+                continue;
+            const QVariant value = read(fragment.charFormat());
+            if (!seen) {
+                common = value;
+                seen = true;
+            } else if (value != common) {
+                return QVariant();
+            }
+        }
+    }
+    if (seen)
+        return common;
+    // Only paragraph breaks are selected: report what typing there would use.
+    QTextCursor at(document());
+    at.setPosition(start);
+    return read(at.charFormat());
+}
+
+void TextControl::mergeFormat(const QTextCharFormat &format)
+{
+    // With nothing selected this sets the format typing will use.
+    mergeCurrentCharFormat(format);
+}
+
+QVariant TextControl::FontName() const
+{
+    const QString fallback = document()->defaultFont().family();
+    return commonCharValue([&fallback](const QTextCharFormat &f) {
+        const QStringList families = f.fontFamilies().toStringList();
+        return QVariant(families.isEmpty() || families.first().isEmpty() ? fallback
+                                                                       : families.first());
+    });
+}
+
+void TextControl::SetFontName(const QString &family)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({family});
+    mergeFormat(f);
+}
+
+QVariant TextControl::FontSize() const
+{
+    return commonCharValue([this](const QTextCharFormat &f) {
+        const double points = f.fontPointSize();
+        return QVariant(points > 0 ? points : document()->defaultFont().pointSizeF());
+    });
+}
+
+void TextControl::SetFontSize(const QString &points)
+{
+    bool ok = false;
+    const double size = points.trimmed().toDouble(&ok);
+    if (!ok || !(size >= kMinFontSize && size <= kMaxFontSize))
+        throw ControlError(kInvalidProperty, kInvalidValue);
+    QTextCharFormat f;
+    f.setFontPointSize(size);
+    mergeFormat(f);
+}
+
+QVariant TextControl::FontBold() const
+{
+    return commonCharValue([this](const QTextCharFormat &f) {
+        return QVariant(effectiveFont(f).bold());
+    });
+}
+
+void TextControl::SetFontBold(bool on)
+{
+    QTextCharFormat f;
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeFormat(f);
+}
+
+QVariant TextControl::FontItalic() const
+{
+    return commonCharValue([this](const QTextCharFormat &f) {
+        return QVariant(effectiveFont(f).italic());
+    });
+}
+
+void TextControl::SetFontItalic(bool on)
+{
+    QTextCharFormat f;
+    f.setFontItalic(on);
+    mergeFormat(f);
+}
+
+QVariant TextControl::FontUnderline() const
+{
+    return commonCharValue([this](const QTextCharFormat &f) {
+        if (f.hasProperty(QTextFormat::TextUnderlineStyle))
+            return QVariant(f.underlineStyle() != QTextCharFormat::NoUnderline);
+        return QVariant(effectiveFont(f).underline());
+    });
+}
+
+void TextControl::SetFontUnderline(bool on)
+{
+    QTextCharFormat f;
+    f.setFontUnderline(on);
+    mergeFormat(f);
+}
+
+QVariant TextControl::FontStrikeThru() const
+{
+    return commonCharValue([this](const QTextCharFormat &f) {
+        return QVariant(effectiveFont(f).strikeOut());
+    });
+}
+
+void TextControl::SetFontStrikeThru(bool on)
+{
+    QTextCharFormat f;
+    f.setFontStrikeOut(on);
+    mergeFormat(f);
+}
+
+QVariant TextControl::ForeColor() const
+{
+    const QColor fallback = palette().color(QPalette::Text);
+    return commonCharValue([&fallback](const QTextCharFormat &f) {
+        const QBrush brush = f.foreground();
+        return QVariant(brush.style() == Qt::NoBrush ? fallback : brush.color());
+    });
+}
+
+void TextControl::SetForeColor(const QColor &c)
+{
+    QTextCharFormat f;
+    f.setForeground(c);
+    mergeFormat(f);
+}
+
+QVariant TextControl::TextBkColor() const
+{
+    // Text without a background of its own shows the page's colour.
+    const QColor fallback = palette().color(QPalette::Base);
+    return commonCharValue([&fallback](const QTextCharFormat &f) {
+        const QBrush brush = f.background();
+        return QVariant(brush.style() == Qt::NoBrush ? fallback : brush.color());
+    });
+}
+
+void TextControl::SetTextBkColor(const QColor &c)
+{
+    QTextCharFormat f;
+    f.setBackground(c);
+    mergeFormat(f);
+}
+
+QVariant TextControl::Alignment() const
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return alignmentCode(c.blockFormat().alignment());
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
+    QTextBlock block = document()->findBlock(c.selectionStart());
+    const int code = alignmentCode(block.blockFormat().alignment());
+    while (block != last) {
+        block = block.next();
+        if (!block.isValid())
+            break;
+        if (alignmentCode(block.blockFormat().alignment()) != code)
+            return QVariant();
+    }
+    return code;
+}
+
+void TextControl::SetAlignment(int code)
+{
+    static constexpr Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignRight,
+                                                    Qt::AlignHCenter, Qt::AlignJustify};
+    if (code < 0 || code > 3)
+        throw ControlError(kInvalidProperty, kInvalidValue);
+    QTextBlockFormat f;
+    f.setAlignment(kAlignments[code]);
+    QTextCursor c = textCursor();
+    c.mergeBlockFormat(f);
+}
+
+void TextControl::SetTabType(int type)
+{
+    if (type < 1 || type > 4)
+        throw ControlError(kInvalidProperty, kInvalidValue);
+    tabType_ = type;
+}
+
+void TextControl::SetPageWidth(int twips)
+{
+    if (twips <= 0)
+        throw ControlError(kInvalidProperty, kInvalidValue);
+    pageWidth_ = twips;
+}
+
+void TextControl::SetPageHeight(int twips)
+{
+    if (twips <= 0)
+        throw ControlError(kInvalidProperty, kInvalidValue);
+    pageHeight_ = twips;
+}
+
+void TextControl::SetViewMode(int mode)
+{
+    if (mode != 0 && mode != 1)
+        throw ControlError(kInvalidProperty, kInvalidValue);
+    viewMode_ = mode;
+}
+
+void TextControl::SetTableGridLines(bool on)
+{
+    if (gridLines_ == on)
+        return;
+    gridLines_ = on;
+    viewport()->update();
+}
+
+int TextControl::TableAtInputPos() const
+{
+    const QTextTable *table = textCursor().currentTable();
+    return table ? table->objectIndex() + 1 : 0;
+}
+
+bool TextControl::TableCanInsert() const
+{
+    if (ObjectCurrent())
+        return false;
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return true;
+    QTextCursor first(document());
+    first.setPosition(c.selectionStart());
+    QTextCursor last(document());
+    last.setPosition(c.selectionEnd());
+    const QTextTable *table = first.currentTable();
+    if (table != last.currentTable())
+        return false;
+    if (!table)
+        return true;
+    return table->cellAt(first) == table->cellAt(last);
+}
+
+bool TextControl::ObjectCurrent() const
+{
+    const QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        if (c.selectionEnd() - c.selectionStart() != 1)
+            return false;
+        QTextCursor at(document());
+        at.setPosition(c.selectionEnd());
+        return document()->characterAt(c.selectionStart()) == QChar::ObjectReplacementCharacter
+            && isObject(at.charFormat());
+    }
+    if (c.position() == 0
+        || document()->characterAt(c.position() - 1) != QChar::ObjectReplacementCharacter)
+        return false;
+    QTextCursor at(document());
+    at.setPosition(c.position());
+    return isObject(at.charFormat());
+}
+
+void TextControl::FontDialog()
+{
+    const QTextCursor c = textCursor();
+    QTextCharFormat current = c.charFormat();
+    if (c.hasSelection()) {
+        // The dialog opens on the selection's first character.
+        QTextCursor first(document());
+        first.setPosition(c.selectionStart() + 1);
+        current = first.charFormat();
+    }
+    CommonDialog dialog(this);
+    dialog.CancelError = true;
+    dialog.Font = effectiveFont(current);
+    dialog.ShowFont(); // throws 32755 on cancel
+
+    const QFont &font = dialog.Font;
+    QTextCharFormat f;
+    f.setFontFamilies({font.family()});
+    if (font.pointSizeF() > 0)
+        f.setFontPointSize(font.pointSizeF());
+    f.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(font.italic());
+    f.setFontUnderline(font.underline());
+    f.setFontStrikeOut(font.strikeOut());
+    mergeFormat(f);
+}
+
+void TextControl::Undo()
+{
+    undo();
+}
+
+void TextControl::Cut()
+{
+    cut();
+}
+
+void TextControl::Copy()
+{
+    copy();
+}
+
+void TextControl::Paste()
+{
+    paste();
+}
+
+void TextControl::SelectAll()
+{
+    selectAll();
+}
+
+void TextControl::paintEvent(QPaintEvent *event)
+{
+    EditControl::paintEvent(event);
+    if (gridLines_)
+        paintGridLines();
+}
+
+void TextControl::paintGridLines()
+{
+    // The layout gives the table's outline and each cell's text; a cell's
+    // edges lie half the cell spacing plus the padding outside its text.
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    QPainter painter(viewport());
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    painter.setPen(QPen(QColor(192, 192, 192), 0));
+    const QRectF visible = QRectF(viewport()->rect()).translated(horizontalScrollBar()->value(),
+                                                                 verticalScrollBar()->value());
+
+    QList<QTextFrame *> frames = document()->rootFrame()->childFrames();
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeFirst();
+        frames += frame->childFrames();
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        const QRectF outline = layout->frameBoundingRect(table);
+        if (!outline.intersects(visible))
+            continue;
+        const QTextTableFormat format = table->format();
+        const qreal gap = format.cellSpacing() / 2 + format.cellPadding() + format.border();
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue; // covered by a spanning cell
+                QRectF text;
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    const QTextBlock block = it.currentBlock();
+                    if (block.isValid())
+                        text |= layout->blockBoundingRect(block);
+                }
+                if (text.isNull())
+                    continue;
+                QRectF edges = text.adjusted(-gap, -gap, gap, gap);
+                painter.drawRect(edges.intersected(outline));
+            }
+        }
+    }
 }
 
 } // namespace platform

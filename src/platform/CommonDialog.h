@@ -1,0 +1,56 @@
+#pragma once
+// The main window's one common dialog (`dlgComm`): open, save, colour and
+// font. Its properties stay set from one use to the next.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+enum class DialogKind { Open, Save, Color, Font };
+
+class CommonDialog {
+public:
+    // The dialogs are modal to `owner` (may be null).
+    explicit CommonDialog(QWidget *owner = nullptr) : owner_(owner) {}
+
+    QString FileName;
+    // Pipe-separated description|pattern pairs:
+    // "Rich Text File (*.rtf) |*.rtf|Text File (*.txt) |*.txt|".
+    QString Filter;
+    int FilterIndex = 1;   // 1-based: the filter shown first, and the one last chosen
+    int Flags = 0;
+    bool CancelError = false;
+    QString DialogTitle;
+    QColor Color = Qt::black;
+    QFont Font;
+
+    // Each shows its modal dialog and on OK keeps the result (FileName and
+    // FilterIndex, Color, Font). On cancel nothing changes, and when
+    // CancelError is set the call fails with 32755.
+    void ShowOpen();
+    void ShowSave();
+    void ShowColor();
+    void ShowFont();
+
+    // Test seam: when set, `responder` answers every dialog instead of the
+    // user. It may change the properties of `dialog` and returns true for
+    // OK, false for Cancel. An empty function restores the real dialogs.
+    using Responder = std::function<bool(CommonDialog &dialog, DialogKind kind)>;
+    static void setResponder(Responder responder);
+
+    // The filter in Qt's form, one "Description (patterns)" per pair.
+    static QStringList qtFilters(const QString &filter);
+
+private:
+    void show(DialogKind kind);
+    bool runDialog(DialogKind kind);
+    bool runFileDialog(DialogKind kind);
+
+    QWidget *owner_ = nullptr;
+};
+
+} // namespace platform
