@@ -1,12 +1,14 @@
 #include "app/CommandLine.h"
-#include "app/EditorWindow.h"
 #include "app/TypeCommand.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/MessageBoxes.h"
+#include "shell/MainWindow.h"
+#include "shell/Splash.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -60,7 +62,12 @@ int main(int argc, char **argv)
         return usageError(QStringLiteral("convert is not available yet"));
 
     platform::installWidgetMessageBoxes();
-    EditorWindow window;
-    window.show();
+    std::unique_ptr<shell::MainWindow> mainWindow;
+    auto *splash = new shell::Splash([&mainWindow] {
+        mainWindow = std::make_unique<shell::MainWindow>();
+        mainWindow->load();
+        mainWindow->show();
+    });
+    splash->show();
     return app.exec();
 }

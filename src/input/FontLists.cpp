@@ -1,0 +1,35 @@
+#include "input/FontLists.h"
+
+#include <QFontDatabase>
+#include <algorithm>
+
+namespace fontlists {
+
+bool isTamilFont(const QString &faceName)
+{
+    return faceName.size() >= 6 && faceName.left(6).toUpper() == QLatin1String("QUILLO");
+}
+
+FontLists sortFaces(const QStringList &faceNames)
+{
+    FontLists lists;
+    for (const QString &face : faceNames)
+        (isTamilFont(face) ? lists.tamil : lists.english).append(face);
+    const auto byName = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    std::sort(lists.tamil.begin(), lists.tamil.end(), byName);
+    std::sort(lists.english.begin(), lists.english.end(), byName);
+    return lists;
+}
+
+QStringList installedOutlineFaces()
+{
+    QStringList faces;
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isPrivateFamily(family))
+            faces.append(family);
+    }
+    return faces;
+}
+
+} // namespace fontlists

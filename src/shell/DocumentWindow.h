@@ -1,0 +1,54 @@
+#pragma once
+// frmDocument: one open document inside the main window.
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+
+namespace platform {
+class TextControl;
+class RichTextBox;
+} // namespace platform
+
+namespace shell {
+
+// The pop-up menu entries the document prepares before it is shown.
+struct PopUpEntries {
+    QAction *cut, *copy, *paste, *erase;
+    QAction *left, *center, *right, *justify;
+    QAction *tableInsert, *tableDeleteLine, *tableAttributes, *gridLines;
+};
+
+class DocumentWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit DocumentWindow(QWidget *parent = nullptr);
+
+    platform::TextControl *rtftext() const { return rtftext_; }
+    platform::RichTextBox *Text3() const { return Text3_; }
+
+    // Where and how the document is to be saved: "%none%" until it has a file.
+    QString SavedName = QStringLiteral("%none%");
+    QString SavedFormat = QStringLiteral("%none%");
+
+    void PopUpEditMenu(const PopUpEntries &entries) const;
+    void PopUpTableMenu(const PopUpEntries &entries) const;
+    void GeneralCheck(const PopUpEntries &entries) const;
+
+    // Asked when the window is about to close: true lets it close.
+    std::function<bool(DocumentWindow *)> closeRequested;
+    // A right press in the document, at a global position.
+    std::function<void(DocumentWindow *, QPoint)> popUpRequested;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    platform::TextControl *rtftext_;
+    platform::RichTextBox *Text3_;
+};
+
+} // namespace shell

@@ -1,0 +1,79 @@
+#pragma once
+// The language bar and the layout options: the typing language, the font of
+// each language, the font size and the Tamil keyboard layout.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QToolBar;
+class QWidget;
+
+namespace platform {
+class SettingsStore;
+class TextControl;
+} // namespace platform
+
+namespace shell {
+
+class LanguageBar : public QObject {
+    Q_OBJECT
+public:
+    struct MenuEntries {
+        QAction *langsTam, *langsEng, *layRem, *layRom;
+    };
+
+    // Puts the language controls on `languagesBar` and the layout options on `secondBar`.
+    LanguageBar(QToolBar *languagesBar, QToolBar *secondBar, platform::SettingsStore &settings,
+                MenuEntries menu, std::function<platform::TextControl *()> activeDocument);
+
+    // Fills the font lists; false when there is no Tamil font at all.
+    void fillFontLists(const QStringList &faces);
+    // The selections start-up makes; throws ControlError 380 when the Tamil list is empty.
+    void selectStartFonts();
+
+    // Selecting an option runs its handling when it was not selected, as a click does.
+    void selectTamil();
+    void selectEnglish();
+    void selectRemington();
+    void selectTypeSpeak();
+    void chooseTamilFont(int index);
+    void chooseEnglishFont(int index);
+    void chooseSize(int index);
+
+    // Ctrl+L in a document.
+    void toggleLanguage();
+    // The menu commands of Languages.
+    void languagesMenuOpening();
+    void menuTamil();
+    void menuEnglish();
+    void menuRemingtonLayout();
+    void menuTypeSpeakLayout();
+
+    bool tamilSelected() const;
+    bool englishSelected() const;
+    bool remingtonSelected() const;
+    bool typeSpeakSelected() const;
+
+    QRadioButton *optTamil, *OptEnglish, *optLayTypeSpeak, *optLayRemington;
+    QComboBox *cmbFontTamil, *cmbFontEng, *cmbFontSize, *cmbZoom;
+    QLineEdit *Text1, *txtLayout;
+
+private:
+    void tamilClicked();
+    void englishClicked();
+    void tamilFontClicked();
+    void englishFontClicked();
+    void sizeClicked();
+    void focusDocument();
+    QComboBox *fontBox(bool editable, const QString &tip, QWidget *parent);
+
+    platform::SettingsStore &settings_;
+    MenuEntries menu_;
+    std::function<platform::TextControl *()> activeDocument_;
+};
+
+} // namespace shell

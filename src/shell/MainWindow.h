@@ -1,0 +1,136 @@
+#pragma once
+// frmMain: the main window that holds every document window, the bars, the
+// status bar and the shared common dialog.
+#include "input/CaretSync.h"
+#include "platform/CommonDialog.h"
+#include "platform/SettingsStore.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace platform {
+class TextControl;
+}
+
+namespace shell {
+
+class DocumentWindow;
+class LanguageBar;
+class StatusPanels;
+
+class MainWindow : public QMainWindow, private caretsync::FormatBars {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The start-up sequence: settings, Document 1, font lists, view settings,
+    // Tamil typing with the first fonts and size 24.
+    void load();
+
+    void NewDocumentWindow();
+    void EnableDocumentCommands();
+    void MenuDisabler();
+    // Saves the active document; sets SaveSucceeded. (Writing files comes
+    // with the file commands: until then no save completes.)
+    void FileSave();
+
+    DocumentWindow *activeDocumentWindow() const;
+    platform::TextControl *activeDocument() const;
+    QList<DocumentWindow *> documentWindows() const;
+
+    int DocumentCount = 0;
+    bool SkipClosePrompt = false;
+    bool SaveSucceeded = false;
+
+    platform::SettingsStore &settings() { return settings_; }
+    platform::CommonDialog &dlgComm() { return dlgComm_; }
+    LanguageBar &languageBar() const { return *language_; }
+    StatusPanels &statusPanels() const { return *status_; }
+    QMenu *menu(const QString &name) const { return menus_.value(name); }
+    QAction *action(const QString &name) const { return actions_.value(name); }
+    QAction *mainButton(const QString &key) const { return mainButtons_.value(key); }
+    QAction *secondButton(const QString &key) const { return secondButtons_.value(key); }
+    QToolBar *mainToolbar() const { return tbToolbar_; }
+    QMdiArea *documentArea() const { return mdi_; }
+
+    // The menu states that opening a menu shows, as the menu bar runs them.
+    void prepareMenu(const QString &name);
+    // A right press on the main toolbar at a point in its own pixels.
+    void toolbarRightPress(QPoint position);
+    // A toolbar button click, dispatched on the button's key by exact comparison.
+    void tbToolbarClick(const QString &key);
+    void tbBar2Click(const QString &key);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbars();
+    void wireCommands();
+    void wire(const QString &name, std::function<void()> command);
+    void wireButton(QHash<QString, QAction *> &bar, QHash<QString, std::function<void()>> &dispatch,
+                    const QString &key, std::function<void()> command);
+    void setCommandEnabled(QAction *action, bool on);
+    void setDocumentCommandsShown(bool shown);
+
+    void LoadMainSettings();
+    void ApplyViewSettings();
+    void restorePlacement();
+    void storePlacement();
+    // Runs a start-up step; a failure is shown and the next step runs.
+    void startupStep(const std::function<void()> &step);
+
+    void attachDocument(DocumentWindow *window);
+    bool documentClosing(DocumentWindow *window);
+    void showPopUp(DocumentWindow *window, QPoint globalPosition);
+    void documentKeyDown(int key, int shift);
+    void documentActivated(QMdiSubWindow *window);
+    void syncCaret();
+    void chooseTab(int type, const QString &menuEntry);
+    void fillWindowMenu();
+    void newCommand();
+    void exitCommand();
+
+    // What the caret synchronisation writes to.
+    void setBoldPressed(bool on) override;
+    void setItalicPressed(bool on) override;
+    void setUnderlinePressed(bool on) override;
+    void setStrikeThruPressed(bool on) override;
+    void pressAlignment(int alignment) override;
+    void setSizeText(const QString &text) override;
+    void setTamilFontText(const QString &text) override;
+    void setEnglishFontText(const QString &text) override;
+    bool tamilSelected() const override;
+    bool englishSelected() const override;
+    void selectTamil() override;
+    void selectEnglish() override;
+
+    platform::SettingsStore settings_;
+    platform::CommonDialog dlgComm_;
+    QMdiArea *mdi_ = nullptr;
+    QToolBar *tbToolbar_ = nullptr;
+    QToolBar *tbBar2_ = nullptr;
+    QToolBar *tbToolbar2_ = nullptr;
+    QWidget *ruler_ = nullptr;
+    QMenu *popUp_ = nullptr;
+    LanguageBar *language_ = nullptr;
+    StatusPanels *status_ = nullptr;
+    QHash<QString, QMenu *> menus_;
+    QHash<QString, QAction *> actions_;
+    QHash<QString, QAction *> mainButtons_;
+    QHash<QString, QAction *> secondButtons_;
+    QHash<QString, std::function<void()>> mainDispatch_;
+    QHash<QString, std::function<void()>> secondDispatch_;
+    QList<QAction *> windowListEntries_;
+};
+
+} // namespace shell

@@ -1,0 +1,196 @@
+// Start-up and shutdown: settings, window placement, the first document.
+#include "input/FontLists.h"
+#include "shell/DocumentWindow.h"
+#include "shell/LanguageBar.h"
+#include "shell/MainWindow.h"
+#include "shell/StatusPanels.h"
+#include "shell/Twips.h"
+#include "platform/ControlError.h"
+#include "platform/Messages.h"
+#include "platform/TextControl.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+
+namespace shell {
+namespace {
+
+using platform::ControlError;
+
+ControlError typeMismatch()
+{
+    return ControlError(platform::kTypeMismatch, QStringLiteral("Type mismatch"));
+}
+
+// A stored number, as text; anything else is a type mismatch.
+double storedNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw typeMismatch();
+    return value;
+}
+
+// A stored truth value: "True" or "False", or a number (0 is false).
+bool storedTruth(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return storedNumber(t) != 0;
+}
+
+QString truthText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// The busy pointer over the main window, set and restored at most once each.
+class BusyPointer {
+public:
+    void show()
+    {
+        if (!shown_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        shown_ = true;
+    }
+    void restore()
+    {
+        if (shown_)
+            QApplication::restoreOverrideCursor();
+        shown_ = false;
+    }
+    ~BusyPointer() { restore(); }
+
+private:
+    bool shown_ = false;
+};
+
+BusyPointer *busyPointer = nullptr;
+
+} // namespace
+
+void MainWindow::startupStep(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const ControlError &error) {
+        if (error.number == platform::kInvalidProperty) {
+            platform::MsgBox(QStringLiteral("Tamil Fonts are not installed, please install again,\n"
+                                            "Contact your vendor if error repeats."),
+                             platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                             QStringLiteral("Fonts Not Installed"));
+            if (busyPointer)
+                busyPointer->restore();
+        } else {
+            platform::MsgBox(error.description);
+        }
+    }
+}
+
+void MainWindow::load()
+{
+    BusyPointer busy;
+    busyPointer = &busy;
+    startupStep([this] { LoadMainSettings(); });
+    startupStep([this] { status_->setStartupTips(); });
+    startupStep([&busy] { busy.show(); });
+    startupStep([this] { NewDocumentWindow(); });
+    startupStep([this] { language_->fillFontLists(fontlists::installedOutlineFaces()); });
+    startupStep([this] { ApplyViewSettings(); });
+    // The size box starts with the stored English size, so that choosing
+    // Tamil below stores that size back unchanged.
+    startupStep([this] {
+        language_->cmbFontSize->setEditText(settings_.GetSetting(QStringLiteral("EngFontSize"), QStringLiteral("20")));
+    });
+    startupStep([this] { language_->selectTamil(); });
+    startupStep([this] { language_->selectStartFonts(); });
+    startupStep([this] {
+        if (auto *doc = activeDocument())
+            doc->setFocus(Qt::OtherFocusReason);
+    });
+    startupStep([&busy] { busy.restore(); });
+    busyPointer = nullptr;
+}
+
+void MainWindow::LoadMainSettings()
+{
+    const QString layout = settings_.GetSetting(QStringLiteral("Layout"), QStringLiteral("Rom"));
+    if (layout == QLatin1String("Rem")) {
+        language_->selectRemington();
+        action("mnuEditLayRem")->setChecked(true);
+        action("mnuEditLayRom")->setChecked(false);
+    } else if (layout == QLatin1String("Rom")) {
+        language_->selectTypeSpeak();
+        action("mnuEditLayRom")->setChecked(true);
+        action("mnuEditLayRem")->setChecked(false);
+    }
+    restorePlacement();
+}
+
+void MainWindow::restorePlacement()
+{
+    if (isMaximized())
+        return;
+    // Each value is applied as soon as it is read: a bad one keeps the rest as they were.
+    move(twipsToPixels(storedNumber(settings_.GetSetting(QStringLiteral("MainLeft"), QStringLiteral("0")))), y());
+    move(x(), twipsToPixels(storedNumber(settings_.GetSetting(QStringLiteral("MainTop"), QStringLiteral("0")))));
+    resize(twipsToPixels(storedNumber(
+               settings_.GetSetting(QStringLiteral("MainWidth"), QString::number(pixelsToTwips(width()))))),
+           height());
+    resize(width(), twipsToPixels(storedNumber(settings_.GetSetting(QStringLiteral("MainHeight"),
+                                                                    QString::number(pixelsToTwips(height()))))));
+}
+
+void MainWindow::ApplyViewSettings()
+{
+    const bool pageView = storedTruth(settings_.GetSetting(QStringLiteral("Pview"), QStringLiteral("True")));
+    action("mnuViewPageView")->setChecked(pageView);
+    const bool gridLines = storedTruth(settings_.GetSetting(QStringLiteral("GridLines"), QStringLiteral("True")));
+    action("mnuTableGLines")->setChecked(gridLines);
+    platform::TextControl *doc = activeDocument();
+    if (doc)
+        doc->SetTableGridLines(gridLines);
+    secondButton("LTab")->setChecked(true);
+    if (doc)
+        doc->SetTabType(1);
+    secondButton("PView")->setChecked(true);
+    if (doc)
+        doc->SetViewMode(1);
+}
+
+void MainWindow::storePlacement()
+{
+    if (isMinimized())
+        return;
+    const QRect bounds = geometry(); // a maximised window stores its maximised bounds
+    settings_.SaveSetting(QStringLiteral("MainLeft"), QString::number(pixelsToTwips(pos().x())));
+    settings_.SaveSetting(QStringLiteral("MainTop"), QString::number(pixelsToTwips(pos().y())));
+    settings_.SaveSetting(QStringLiteral("MainWidth"), QString::number(pixelsToTwips(bounds.width())));
+    settings_.SaveSetting(QStringLiteral("MainHeight"), QString::number(pixelsToTwips(bounds.height())));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Each document asks to be saved; one that stays open stops the shutdown.
+    const auto windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *sub : windows) {
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    storePlacement();
+    const QString size = language_->cmbFontSize->currentText();
+    settings_.SaveSetting(QStringLiteral("HinFontSize"), size);
+    settings_.SaveSetting(QStringLiteral("EngFontSize"), size);
+    settings_.SaveSetting(QStringLiteral("GridLines"), truthText(action("mnuTableGLines")->isChecked()));
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace shell
