@@ -1,0 +1,574 @@
+// The editor as a user meets it: start-up, documents, closing, languages,
+// formatting and the bars, through the real main window.
+#include "input/clsCommon.h"
+#include "platform/ApplicationFonts.h"
+#include "platform/CommonDialog.h"
+#include "platform/TextControl.h"
+#include "shell/DocumentWindow.h"
+#include "shell/LanguageBar.h"
+#include "shell/MainWindow.h"
+#include "shell/Remarks.h"
+#include "shell/StatusPanels.h"
+#include "shell/Twips.h"
+#include "support/GlyphText.h"
+#include "support/MessageRecorder.h"
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QtTest>
+
+using shell::MainWindow;
+
+namespace {
+
+void clearSettings()
+{
+    QFile::remove(platform::SettingsStore().fileName());
+}
+
+// A started main window; its documents close without being asked about.
+struct Started {
+    Started()
+    {
+        window.load();
+    }
+    ~Started()
+    {
+        MessageRecorder no(platform::MsgResult::No);
+        window.close();
+    }
+    MainWindow window;
+};
+
+bool menuShown(MainWindow &w, const char *name)
+{
+    return w.menu(QString::fromLatin1(name))->menuAction()->isVisible();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void startsWithoutTamilFontWithOneMessage();
+    void registerTheTamilFont();
+    void firstStartWithEmptyStore();
+    void layoutSettingAtStartUp_data();
+    void layoutSettingAtStartUp();
+    void badPlacementIsReportedAndStartUpGoesOn();
+    void placementStoredAndRestored_data();
+    void placementStoredAndRestored();
+    void sizeBoxStoredForBothLanguages();
+    void documentsAreNumberedByCount();
+    void closePrompt_data();
+    void closePrompt();
+    void cancelStopsTheShutdown();
+    void lastWindowHidesDocumentCommands();
+    void switchingLanguageRestoresSizes();
+    void ctrlLTogglesLanguage();
+    void caretOnTamilTextSwitchesToTamil();
+    void typingThroughTheWindow();
+    void toggleOnMixedSelection();
+    void colourDialogCancelChangesNothing();
+    void tabButtonsAndMenu();
+    void editMenuFollowsSelection();
+    void popUpFollowsSelection();
+    void toolbarRemarks_data();
+    void toolbarRemarks();
+    void toolbarDispatchIsByExactKey();
+    void unbuiltCommandsAreDisabled();
+};
+
+void TestMainWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestMainWindow::init()
+{
+    clearSettings();
+    platform::CommonDialog::setResponder(nullptr);
+}
+
+void TestMainWindow::startsWithoutTamilFontWithOneMessage()
+{
+    // Before the bundled font is registered this process has no Tamil font.
+    MessageRecorder messages;
+    Started s;
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().title, QStringLiteral("Fonts Not Installed"));
+    QCOMPARE(messages.shown.first().text, QStringLiteral("Tamil Fonts are not installed, please install again,\n"
+                                                         "Contact your vendor if error repeats."));
+    QCOMPARE(messages.shown.first().icon, platform::MsgIcon::Critical);
+    QCOMPARE(s.window.languageBar().cmbFontTamil->count(), 0);
+    QVERIFY(s.window.languageBar().cmbFontEng->count() > 0);
+    QCOMPARE(s.window.DocumentCount, 1);
+}
+
+void TestMainWindow::registerTheTamilFont()
+{
+    QVERIFY(platform::registerBundledFonts());
+}
+
+void TestMainWindow::firstStartWithEmptyStore()
+{
+    MessageRecorder messages;
+    Started s;
+    MainWindow &w = s.window;
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(w.pos(), QPoint(0, 0));
+    QCOMPARE(w.size(), QSize(shell::twipsToPixels(10200), shell::twipsToPixels(5355)));
+    QVERIFY(w.languageBar().typeSpeakSelected());
+    QVERIFY(w.action("mnuViewPageView")->isChecked());
+    QVERIFY(w.action("mnuTableGLines")->isChecked());
+    QCOMPARE(w.DocumentCount, 1);
+    QCOMPARE(w.activeDocumentWindow()->windowTitle(), QStringLiteral("Document 1"));
+    QCOMPARE(w.activeDocument()->ViewMode(), 1);
+    QCOMPARE(w.activeDocument()->TabType(), 1);
+    QVERIFY(w.secondButton("LTab")->isChecked());
+    QVERIFY(w.secondButton("PView")->isChecked());
+    QVERIFY(w.languageBar().tamilSelected());
+    QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kTamil));
+    QVERIFY(w.languageBar().cmbFontTamil->isEnabled());
+    QVERIFY(!w.languageBar().cmbFontEng->isEnabled());
+    QCOMPARE(w.languageBar().cmbFontTamil->currentIndex(), 0);
+    QVERIFY(w.languageBar().cmbFontTamil->currentText().toUpper().startsWith(QLatin1String("QUILLO")));
+    QCOMPARE(w.languageBar().cmbFontEng->currentIndex(), 0);
+    QCOMPARE(w.languageBar().cmbFontSize->currentText(), QStringLiteral("24"));
+    // What is typed first takes the font and size the boxes show.
+    QCOMPARE(w.activeDocument()->FontName().toString(), w.languageBar().cmbFontTamil->currentText());
+    QCOMPARE(w.activeDocument()->FontSize().toDouble(), 24.0);
+}
+
+void TestMainWindow::layoutSettingAtStartUp_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("remington");
+    QTest::addColumn<bool>("remMark");
+    QTest::addColumn<bool>("romMark");
+    QTest::newRow("Rem selects Remington") << "Rem" << true << true << false;
+    QTest::newRow("Rom selects the phonetic layout") << "Rom" << false << false << true;
+    QTest::newRow("another value leaves the design") << "Fast" << false << false << false;
+}
+
+void TestMainWindow::layoutSettingAtStartUp()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, remington);
+    QFETCH(bool, remMark);
+    QFETCH(bool, romMark);
+    platform::SettingsStore().SaveSetting(QStringLiteral("Layout"), stored);
+    Started s;
+    QCOMPARE(s.window.languageBar().remingtonSelected(), remington);
+    QCOMPARE(s.window.languageBar().typeSpeakSelected(), !remington);
+    QCOMPARE(s.window.action("mnuEditLayRem")->isChecked(), remMark);
+    QCOMPARE(s.window.action("mnuEditLayRom")->isChecked(), romMark);
+}
+
+void TestMainWindow::badPlacementIsReportedAndStartUpGoesOn()
+{
+    platform::SettingsStore store;
+    store.SaveSetting(QStringLiteral("MainLeft"), QStringLiteral("1500"));
+    store.SaveSetting(QStringLiteral("MainTop"), QStringLiteral("left of centre"));
+    MessageRecorder messages;
+    Started s;
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().text, QStringLiteral("Type mismatch"));
+    QCOMPARE(s.window.x(), shell::twipsToPixels(1500)); // applied before the bad value
+    QCOMPARE(s.window.size(), QSize(shell::twipsToPixels(10200), shell::twipsToPixels(5355)));
+    QCOMPARE(s.window.DocumentCount, 1);
+}
+
+void TestMainWindow::placementStoredAndRestored_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("normal") << "normal";
+    QTest::newRow("minimised keeps the previous run's placement") << "minimised";
+    QTest::newRow("maximised stores the maximised bounds") << "maximised";
+}
+
+void TestMainWindow::placementStoredAndRestored()
+{
+    QFETCH(QString, state);
+    platform::SettingsStore store;
+    store.SaveSetting(QStringLiteral("MainLeft"), QStringLiteral("300"));
+    store.SaveSetting(QStringLiteral("MainTop"), QStringLiteral("600"));
+    store.SaveSetting(QStringLiteral("MainWidth"), QStringLiteral("9000"));
+    store.SaveSetting(QStringLiteral("MainHeight"), QStringLiteral("6000"));
+    QRect expected(shell::twipsToPixels(300), shell::twipsToPixels(600), shell::twipsToPixels(9000),
+                   shell::twipsToPixels(6000));
+    {
+        Started s;
+        QCOMPARE(QRect(s.window.pos(), s.window.size()), expected);
+        s.window.show();
+        if (state == QLatin1String("normal")) {
+            s.window.setGeometry(40, 50, 700, 500);
+            expected = QRect(s.window.pos(), s.window.size());
+        } else if (state == QLatin1String("minimised")) {
+            s.window.setGeometry(40, 50, 700, 500);
+            s.window.showMinimized();
+            QTRY_VERIFY(s.window.isMinimized());
+        } else {
+            s.window.showMaximized();
+            QTRY_VERIFY(s.window.isMaximized());
+            expected = QRect(s.window.pos(), s.window.size());
+        }
+    }
+    Started again;
+    QVERIFY(!again.window.isMaximized());
+    const QRect restored(again.window.pos(), again.window.size());
+    // Twips round to whole pixels both ways; allow one pixel.
+    QVERIFY2(qAbs(restored.x() - expected.x()) <= 1 && qAbs(restored.y() - expected.y()) <= 1
+                 && qAbs(restored.width() - expected.width()) <= 1
+                 && qAbs(restored.height() - expected.height()) <= 1,
+             qPrintable(QStringLiteral("restored %1,%2 %3x%4").arg(restored.x()).arg(restored.y())
+                            .arg(restored.width()).arg(restored.height())));
+}
+
+void TestMainWindow::sizeBoxStoredForBothLanguages()
+{
+    {
+        Started s;
+        s.window.languageBar().chooseSize(3); // "12"
+        s.window.languageBar().selectEnglish();
+        s.window.languageBar().cmbFontSize->setEditText(QStringLiteral("12"));
+    }
+    platform::SettingsStore store;
+    QCOMPARE(store.GetSetting(QStringLiteral("HinFontSize")), QStringLiteral("12"));
+    QCOMPARE(store.GetSetting(QStringLiteral("EngFontSize")), QStringLiteral("12"));
+}
+
+void TestMainWindow::documentsAreNumberedByCount()
+{
+    Started s;
+    MainWindow &w = s.window;
+    w.NewDocumentWindow();
+    w.NewDocumentWindow();
+    QCOMPARE(w.DocumentCount, 3);
+    MessageRecorder no(platform::MsgResult::No);
+    QMdiSubWindow *second = w.documentArea()->subWindowList(QMdiArea::CreationOrder).at(1);
+    QCOMPARE(second->windowTitle(), QStringLiteral("Document 2"));
+    QVERIFY(second->close());
+    QCOMPARE(w.DocumentCount, 2);
+    w.action("mnuFileNew")->trigger();
+    QCOMPARE(w.activeDocumentWindow()->windowTitle(), QStringLiteral("Document 3"));
+    QCOMPARE(w.documentWindows().size(), 3);
+    QCOMPARE(w.DocumentCount, 3);
+}
+
+void TestMainWindow::closePrompt_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("No closes the window") << int(platform::MsgResult::No) << true;
+    QTest::newRow("Cancel keeps it open") << int(platform::MsgResult::Cancel) << false;
+    QTest::newRow("Yes with a save that did not complete keeps it open") << int(platform::MsgResult::Yes) << false;
+}
+
+void TestMainWindow::closePrompt()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    Started s;
+    MainWindow &w = s.window;
+    w.NewDocumentWindow();
+    MessageRecorder messages{platform::MsgResult(answer)};
+    QCOMPARE(w.documentArea()->activeSubWindow()->close(), closes);
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().text, QStringLiteral("Save Before Closing?"));
+    QCOMPARE(messages.shown.first().title, QStringLiteral("Document 2"));
+    QCOMPARE(messages.shown.first().buttons, platform::MsgButtons::YesNoCancel);
+    QCOMPARE(messages.shown.first().icon, platform::MsgIcon::Question);
+    QCOMPARE(w.DocumentCount, closes ? 1 : 2);
+    QCOMPARE(w.documentWindows().size(), w.DocumentCount);
+}
+
+void TestMainWindow::cancelStopsTheShutdown()
+{
+    Started s;
+    MainWindow &w = s.window;
+    w.NewDocumentWindow();
+    w.NewDocumentWindow();
+    {
+        int asked = 0;
+        platform::MessageHandler previous = platform::setMessageHandler([&](const platform::MessageRequest &) {
+            return ++asked == 2 ? platform::MsgResult::Cancel : platform::MsgResult::No;
+        });
+        QVERIFY(!w.close());
+        platform::setMessageHandler(previous);
+        QCOMPARE(asked, 2); // the third window was never asked
+    }
+    QCOMPARE(w.documentWindows().size(), 2);
+    QCOMPARE(w.DocumentCount, 2);
+    QVERIFY(!platform::SettingsStore().GetSetting(QStringLiteral("MainWidth")).size());
+}
+
+void TestMainWindow::lastWindowHidesDocumentCommands()
+{
+    Started s;
+    MainWindow &w = s.window;
+    {
+        MessageRecorder no(platform::MsgResult::No);
+        QVERIFY(w.documentArea()->activeSubWindow()->close());
+    }
+    QCOMPARE(w.DocumentCount, 0);
+    for (const char *menu : {"mnuFormat", "mnuEdit", "mnuWindow", "mnuTable"})
+        QVERIFY2(!menuShown(w, menu), menu);
+    QVERIFY(menuShown(w, "mnuView") && menuShown(w, "mnuLangs") && menuShown(w, "mnuHelp"));
+    QVERIFY(w.mainButton("New")->isEnabled());
+    for (const char *key : {"Cut", "Copy", "Paste", "Undo", "Bold", "Align Left"})
+        QVERIFY2(!w.mainButton(key)->isEnabled(), key);
+    QVERIFY(!w.secondButton("LTab")->isEnabled());
+    QVERIFY(!w.languageBar().optTamil->isEnabled());
+    QVERIFY(!w.action("mnuFileSave")->isEnabled());
+
+    w.action("mnuFileNew")->trigger();
+    QCOMPARE(w.DocumentCount, 1);
+    for (const char *menu : {"mnuFormat", "mnuEdit", "mnuWindow", "mnuTable"})
+        QVERIFY2(menuShown(w, menu), menu);
+    for (const char *key : {"Cut", "Copy", "Paste", "Undo", "Bold", "Align Left"})
+        QVERIFY2(w.mainButton(key)->isEnabled(), key);
+    QVERIFY(w.secondButton("LTab")->isEnabled());
+    QVERIFY(w.languageBar().optTamil->isEnabled());
+    // The new document starts in the Tamil font and size the boxes show.
+    QCOMPARE(w.activeDocument()->FontName().toString(), w.languageBar().cmbFontTamil->currentText());
+}
+
+void TestMainWindow::switchingLanguageRestoresSizes()
+{
+    Started s;
+    shell::LanguageBar &bar = s.window.languageBar();
+    QCOMPARE(bar.cmbFontSize->currentText(), QStringLiteral("24"));
+    bar.selectEnglish();
+    QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kEnglish));
+    QVERIFY(bar.cmbFontEng->isEnabled() && !bar.cmbFontTamil->isEnabled());
+    bar.chooseSize(2); // "10" for English
+    bar.selectTamil();
+    QCOMPARE(bar.cmbFontSize->currentText(), QStringLiteral("24"));
+    bar.selectEnglish();
+    QCOMPARE(bar.cmbFontSize->currentText(), QStringLiteral("10"));
+}
+
+void TestMainWindow::ctrlLTogglesLanguage()
+{
+    Started s;
+    platform::TextControl *doc = s.window.activeDocument();
+    QTest::keyClick(doc, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kEnglish));
+    QTest::keyClick(doc, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kEnglish));
+    QTest::keyClick(doc, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kTamil));
+    QVERIFY(doc->Text().isEmpty()); // the chord types nothing
+}
+
+void TestMainWindow::caretOnTamilTextSwitchesToTamil()
+{
+    Started s;
+    shell::LanguageBar &bar = s.window.languageBar();
+    platform::TextControl *doc = s.window.activeDocument();
+    QTest::keyClicks(doc, QStringLiteral("ka"));
+    bar.selectEnglish();
+    QTest::keyClicks(doc, QStringLiteral(" ok"));
+    QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kEnglish));
+    const QString tamilFont = bar.cmbFontTamil->currentText();
+    bar.cmbFontTamil->setEditText(QString()); // so the sync has to fill it
+
+    doc->SetSelStart(1); // just after the Tamil glyph
+    QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kTamil));
+    QVERIFY(bar.tamilSelected());
+    QVERIFY(!bar.cmbFontEng->isEnabled());
+    QCOMPARE(bar.cmbFontTamil->currentText(), tamilFont);
+
+    doc->SetSelStart(doc->textLength()); // back on English text
+    QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kEnglish));
+}
+
+void TestMainWindow::typingThroughTheWindow()
+{
+    Started s;
+    platform::TextControl *doc = s.window.activeDocument();
+    QTest::keyClicks(doc, QStringLiteral("ka"));
+    QCOMPARE(codesOf(doc->Text()), QStringLiteral("102"));
+    QVERIFY(doc->FontName().toString().toUpper().startsWith(QLatin1String("QUILLO")));
+    // Remington chosen on the bar takes over the document at once.
+    s.window.languageBar().optLayRemington->click();
+    QTest::keyClicks(doc, QStringLiteral("L:"));
+    QCOMPARE(codesOf(doc->Text()), QStringLiteral("102 233"));
+    QCOMPARE(platform::SettingsStore().GetSetting(QStringLiteral("Layout")), QStringLiteral("Rem"));
+}
+
+void TestMainWindow::toggleOnMixedSelection()
+{
+    Started s;
+    MainWindow &w = s.window;
+    platform::TextControl *doc = w.activeDocument();
+    w.languageBar().selectEnglish();
+    doc->SetSelText(QStringLiteral("abcd"));
+    doc->SetSelStart(0);
+    doc->SetSelLength(2);
+    doc->SetFontBold(true);
+    doc->SetSelStart(0);
+    doc->SetSelLength(4);
+    QVERIFY(!doc->FontBold().isValid()); // mixed
+    w.tbToolbarClick(QStringLiteral("Bold"));
+    QCOMPARE(doc->FontBold(), QVariant(true));
+    QVERIFY(w.mainButton("Bold")->isChecked());
+    w.action("mnuFormBol")->trigger();
+    QCOMPARE(doc->FontBold(), QVariant(false));
+    QVERIFY(!w.mainButton("Bold")->isChecked());
+    w.action("mnuRAlign")->trigger();
+    QCOMPARE(doc->Alignment(), QVariant(1));
+    QVERIFY(w.mainButton("Align Right")->isChecked());
+    QVERIFY(!w.mainButton("Align Left")->isChecked());
+}
+
+void TestMainWindow::colourDialogCancelChangesNothing()
+{
+    Started s;
+    MainWindow &w = s.window;
+    platform::TextControl *doc = w.activeDocument();
+    doc->SetSelText(QStringLiteral("ab"));
+    doc->SetSelStart(0);
+    doc->SetSelLength(2);
+    const QVariant before = doc->ForeColor();
+    platform::CommonDialog::setResponder([](platform::CommonDialog &, platform::DialogKind) { return false; });
+    w.action("mnuFormCol")->trigger();
+    QCOMPARE(doc->ForeColor(), before);
+    platform::CommonDialog::setResponder([](platform::CommonDialog &d, platform::DialogKind) {
+        d.Color = Qt::red;
+        return true;
+    });
+    w.tbToolbarClick(QStringLiteral("Color"));
+    QCOMPARE(doc->ForeColor().value<QColor>(), QColor(Qt::red));
+    doc->SetForeColor(Qt::blue);
+    platform::CommonDialog::setResponder([](platform::CommonDialog &, platform::DialogKind) { return false; });
+    w.action("mnuFormCol")->trigger(); // red is still the dialog's colour: cancel must not apply it
+    QCOMPARE(doc->ForeColor().value<QColor>(), QColor(Qt::blue));
+    w.tbBar2Click(QStringLiteral("HighLight"));
+    QVERIFY(!doc->TextBkColor().isValid() || doc->TextBkColor().value<QColor>() != QColor(Qt::red));
+}
+
+void TestMainWindow::tabButtonsAndMenu()
+{
+    Started s;
+    MainWindow &w = s.window;
+    w.secondButton("DTab")->trigger();
+    QCOMPARE(w.activeDocument()->TabType(), 4);
+    QVERIFY(w.secondButton("DTab")->isChecked());
+    QVERIFY(!w.secondButton("LTab")->isChecked());
+    QVERIFY(w.action("mnuTabDecimal")->isChecked());
+    QVERIFY(!w.action("mnuTabLeft")->isChecked());
+    w.action("mnuTabLeft")->trigger();
+    QCOMPARE(w.activeDocument()->TabType(), 1);
+    QVERIFY(w.action("mnuTabLeft")->isChecked());
+    QVERIFY(!w.action("mnuTabDecimal")->isChecked());
+    QVERIFY(w.secondButton("DTab")->isChecked()); // the menu leaves the buttons alone
+}
+
+void TestMainWindow::editMenuFollowsSelection()
+{
+    Started s;
+    MainWindow &w = s.window;
+    w.activeDocument()->SetSelText(QStringLiteral("xy"));
+    w.prepareMenu(QStringLiteral("mnuEdit"));
+    QVERIFY(!w.action("mnuEditCut")->isEnabled());
+    QVERIFY(!w.action("mnuEditCopy")->isEnabled());
+    QVERIFY(w.action("mnuEditPaste")->isEnabled());
+    w.activeDocument()->SetSelStart(0);
+    w.activeDocument()->SetSelLength(1);
+    w.prepareMenu(QStringLiteral("mnuEdit"));
+    QVERIFY(w.action("mnuEditCut")->isEnabled());
+    QVERIFY(w.action("mnuEditCopy")->isEnabled());
+}
+
+void TestMainWindow::popUpFollowsSelection()
+{
+    Started s;
+    MainWindow &w = s.window;
+    platform::TextControl *doc = w.activeDocument();
+    doc->SetSelText(QStringLiteral("xy"));
+    doc->SetAlignment(2);
+    w.action("mnuPopPaste")->setEnabled(false);
+    QTest::mouseClick(doc->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(w.menu("mnuPopUp")->isVisible());
+    QVERIFY(!w.action("mnuPopCut")->isEnabled());
+    QVERIFY(!w.action("mnuPopCopy")->isEnabled());
+    QVERIFY(!w.action("mnuPopDelete")->isEnabled());
+    QVERIFY(!w.action("mnuPopPaste")->isEnabled()); // Paste keeps its state
+    QVERIFY(w.action("mnuPopCAlign")->isChecked());
+    QVERIFY(!w.action("mnuPopLAlign")->isChecked());
+    QVERIFY(!w.action("mnuPopTabAttri")->isEnabled());
+    w.menu("mnuPopUp")->hide();
+}
+
+void TestMainWindow::toolbarRemarks_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QString>("remark");
+    QTest::newRow("4750 is order 9, not 10") << 4750 << 100
+        << "If You Go Into Too Many Bars, You Just Might Land Behind Some.";
+    QTest::newRow("1150 is order 18") << 1150 << 100
+        << "Computer Save users a lot of money, with which they buy software to run their computer.";
+    QTest::newRow("8200 lies in no range") << 8200 << 100 << "";
+    QTest::newRow("bounds are excluded") << 8300 << 100 << "";
+    QTest::newRow("y 30 is outside") << 4750 << 30 << "";
+    QTest::newRow("y 330 is outside") << 4750 << 330 << "";
+    QTest::newRow("first range") << 8400 << 329 << "No good deed goes unpunished.";
+    QTest::newRow("last range") << 31 << 31
+        << "You Can Blame Any Of Your Blunders On Computers And They Won't Protest.";
+}
+
+void TestMainWindow::toolbarRemarks()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(QString, remark);
+    QCOMPARE(shell::toolbarRemark(x, y), remark);
+}
+
+void TestMainWindow::toolbarDispatchIsByExactKey()
+{
+    Started s;
+    MainWindow &w = s.window;
+    platform::TextControl *doc = w.activeDocument();
+    w.languageBar().selectEnglish();
+    doc->SetSelText(QStringLiteral("ab"));
+    doc->SetSelStart(0);
+    doc->SetSelLength(2);
+    w.tbToolbarClick(QStringLiteral("bold"));
+    w.tbToolbarClick(QStringLiteral("Bold "));
+    QCOMPARE(doc->FontBold(), QVariant(false));
+    w.tbToolbarClick(QStringLiteral("Bold"));
+    QCOMPARE(doc->FontBold(), QVariant(true));
+
+    // A right press on the toolbar writes a remark and runs nothing.
+    const QString before = w.statusPanels().remark();
+    w.toolbarRightPress(QPoint(shell::twipsToPixels(4750), shell::twipsToPixels(100)));
+    QVERIFY(w.statusPanels().remark() != before);
+}
+
+void TestMainWindow::unbuiltCommandsAreDisabled()
+{
+    Started s;
+    MainWindow &w = s.window;
+    for (const char *name : {"mnuFind", "mnuInsImage", "mnuTableInsert", "mnuHelpContents", "mnuZoomFitWidth",
+                             "mnuPara", "mnuPageSet"})
+        QVERIFY2(!w.action(QString::fromLatin1(name))->isEnabled(), name);
+    for (const char *key : {"Find", "Email", "Help", "KeyB", "Table"})
+        QVERIFY2(!w.mainButton(QString::fromLatin1(key))->isEnabled(), key);
+    QVERIFY(!w.secondButton("PrintView")->isEnabled());
+    QVERIFY(!w.languageBar().cmbZoom->isEnabled());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
