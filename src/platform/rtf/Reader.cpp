@@ -1,0 +1,599 @@
+#include "Reader.h"
+
+#include "ControlWords.h"
+#include "Units.h"
+#include "tamil/GlyphCodec.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace rtf {
+namespace {
+
+// A hyperlink target is a short text; a field instruction longer than this is
+// not one worth keeping whole.
+constexpr int kMaxFieldInstruction = 8192;
+
+bool isControlByte(char16_t ch) { return ch < 0x20 && ch != '\t'; }
+
+} // namespace
+
+Reader::Reader(const QTextCursor &cursor, bool replacing)
+    : builder_(cursor), replacing_(replacing)
+{
+}
+
+bool Reader::hasRtfHeader(const QByteArray &data)
+{
+    qsizetype i = 0;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        i = 3;
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    return QByteArrayView(data).sliced(i).startsWith("{\\rtf");
+}
+
+ReadResult Reader::read(const QByteArray &data)
+{
+    if (!hasRtfHeader(data)) {
+        result_.error = QStringLiteral("The file is not in Rich Text Format.");
+        return result_;
+    }
+    stack_.reserve(64);
+    stack_.emplace_back(); // the state outside every group
+
+    Tokenizer tokenizer(data);
+    while (!documentClosed_) {
+        const Token token = tokenizer.next();
+        if (token.type == TokenType::End)
+            break;
+        switch (token.type) {
+        case TokenType::GroupStart: groupStart(); break;
+        case TokenType::GroupEnd: groupEnd(); break;
+        case TokenType::ControlWord: controlWord(token); break;
+        case TokenType::ControlSymbol: controlSymbol(token.symbol); break;
+        case TokenType::HexByte: hexByte(token.symbol); break;
+        case TokenType::Text: text(token.text); break;
+        case TokenType::Binary:
+            if (skipNesting_ == 0 && top().destination == Destination::Picture)
+                picture_->binary(token.text);
+            break;
+        case TokenType::End: break;
+        }
+    }
+    if (!documentClosed_)
+        warn(QStringLiteral("The file ends before all its groups are closed; it may be cut short."));
+    if (tokenizer.binaryTruncated())
+        warn(QStringLiteral("Binary data runs past the end of the file."));
+
+    flushRun();
+    builder_.finish(blockFormat(top().para), charFormat(top().chars), replacing_);
+    if (builder_.columnsCapped())
+        warn(QStringLiteral("A table row has more than %1 cells; the rest are kept in its last cell.")
+                 .arg(DocumentBuilder::kMaxColumns));
+    return result_;
+}
+
+void Reader::warn(const QString &warning)
+{
+    if (!warned_.contains(warning)) {
+        warned_.insert(warning);
+        result_.warnings.append(warning);
+    }
+}
+
+// ---- groups ----
+
+void Reader::groupStart()
+{
+    fallbackToSkip_ = 0;
+    if (skipNesting_ > 0 || (top().destination == Destination::Skip && stack_.size() > 1)) {
+        ++skipNesting_;
+        return;
+    }
+    if (overflowNesting_ > 0 || int(stack_.size()) >= kMaxDepth) {
+        ++overflowNesting_;
+        warn(QStringLiteral("Groups are nested more than %1 deep; the deeper ones are read as one.").arg(kMaxDepth));
+        return;
+    }
+    GroupState copy = top();
+    copy.starred = false;
+    // Nothing inside a picture is part of its data.
+    if (copy.destination == Destination::Picture)
+        copy.destination = Destination::Skip;
+    stack_.push_back(copy);
+}
+
+void Reader::groupEnd()
+{
+    fallbackToSkip_ = 0;
+    if (skipNesting_ > 0) {
+        --skipNesting_;
+        return;
+    }
+    if (overflowNesting_ > 0) {
+        --overflowNesting_;
+        return;
+    }
+    if (stack_.size() <= 1)
+        return; // a stray closing brace
+    if (stack_.size() == 2) {
+        // The document's own group: its state gives the last paragraph's format.
+        documentClosed_ = true;
+        return;
+    }
+    const GroupState closed = stack_.back();
+    stack_.pop_back();
+    if (closed.destination == Destination::FontTable || closed.destination != top().destination)
+        endDestination(closed);
+}
+
+void Reader::endDestination(const GroupState &closed)
+{
+    switch (closed.destination) {
+    case Destination::FontTable:
+        fonts_.groupEnd();
+        break;
+    case Destination::Picture: {
+        if (!picture_)
+            break;
+        flushRun();
+        bool placeholder = false;
+        const QImage image = picture_->image(&placeholder);
+        if (placeholder)
+            warn(QStringLiteral("A picture that cannot be shown here is kept as a placeholder."));
+        const QSizeF size = picture_->displaySize(placeholder ? QImage() : image);
+        builder_.image(image, size.width(), size.height(), charFormat(top().chars), inTable());
+        picture_.reset();
+        break;
+    }
+    case Destination::FieldInstruction: {
+        static const QRegularExpression hyperlink(QStringLiteral("^\\s*HYPERLINK\\s+(?:\"([^\"]*)\"|(\\S+))"));
+        const QRegularExpressionMatch match = hyperlink.match(QString::fromLatin1(fieldInstruction_));
+        if (match.hasMatch()) {
+            links_.append(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1));
+            // The field's result, which follows in the same field group, is the link's text.
+            top().chars.link = int(links_.size()) - 1;
+        }
+        fieldInstruction_.clear();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- control words ----
+
+void Reader::controlWord(const Token &token)
+{
+    if (skipNesting_ > 0)
+        return;
+    GroupState &group = top();
+    const ControlWord *entry = findControlWord(token.text);
+    if (group.starred) {
+        group.starred = false;
+        if (!entry || entry->kind != WordKind::Destination) {
+            // An optional destination this reader does not know.
+            if (overflowNesting_ == 0)
+                group.destination = Destination::Skip;
+            return;
+        }
+    }
+    if (!entry || group.destination == Destination::Skip)
+        return;
+    const int parameter = token.hasParameter ? token.parameter : entry->defaultParameter;
+    if (entry->kind == WordKind::Destination) {
+        if (overflowNesting_ == 0)
+            destinationWord(*entry);
+        return;
+    }
+    switch (group.destination) {
+    case Destination::FontTable:
+        if (entry->word == Word::Font)
+            fonts_.setIndex(parameter);
+        else if (entry->word == Word::FontCharset)
+            fonts_.setCharset(parameter);
+        else if (entry->word == Word::CodePage)
+            fonts_.setCodePage(parameter);
+        break;
+    case Destination::ColorTable:
+        if (entry->word == Word::Red)
+            colors_.setRed(parameter);
+        else if (entry->word == Word::Green)
+            colors_.setGreen(parameter);
+        else if (entry->word == Word::Blue)
+            colors_.setBlue(parameter);
+        break;
+    case Destination::Picture:
+        picture_->controlWord(entry->word, parameter);
+        break;
+    case Destination::Body:
+        bodyWord(*entry, parameter, token.hasParameter);
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::destinationWord(const ControlWord &entry)
+{
+    GroupState &group = top();
+    if (group.destination != Destination::Body) {
+        group.destination = Destination::Skip;
+        return;
+    }
+    switch (entry.word) {
+    case Word::FontTable: group.destination = Destination::FontTable; break;
+    case Word::ColorTable: group.destination = Destination::ColorTable; break;
+    case Word::Picture:
+        group.destination = Destination::Picture;
+        picture_ = std::make_unique<Picture>();
+        break;
+    case Word::FieldInstruction:
+        group.destination = Destination::FieldInstruction;
+        fieldInstruction_.clear();
+        break;
+    case Word::Field: group.chars.link = -1; break;
+    case Word::NonShapePicture: // the fallback of a {\*\shppict} read just before
+    case Word::SkippedDestination: group.destination = Destination::Skip; break;
+    default: break; // \shppict, \fldrslt, \listtext, \pntext: their text is body text
+    }
+}
+
+void Reader::bodyWord(const ControlWord &entry, int p, bool hasParameter)
+{
+    GroupState &group = top();
+    CharState &chars = group.chars;
+    ParaState &para = group.para;
+    if (entry.kind == WordKind::Symbol) {
+        if (fallbackToSkip_ > 0)
+            --fallbackToSkip_;
+        else
+            appendUnicode(entry.defaultParameter);
+        return;
+    }
+    // A fallback for \uN is text or \'xx; a control word ends it.
+    fallbackToSkip_ = 0;
+    const bool on = entry.kind != WordKind::Flag || !hasParameter || p != 0;
+    switch (entry.word) {
+    case Word::AnsiCodePage: ansiCodePage_ = p; break;
+    case Word::DefaultFont: defaultFont_ = p; break;
+    case Word::PaperWidth: result_.page.paperWidth = p; break;
+    case Word::PaperHeight: result_.page.paperHeight = p; break;
+    case Word::MarginLeft: result_.page.marginLeft = p; break;
+    case Word::MarginRight: result_.page.marginRight = p; break;
+    case Word::MarginTop: result_.page.marginTop = p; break;
+    case Word::MarginBottom: result_.page.marginBottom = p; break;
+    case Word::Landscape: result_.page.landscape = true; break;
+
+    case Word::Font: chars.font = p; resolveFont(chars); break;
+    case Word::FontSize: chars.halfPoints = p > 0 ? std::min(p, 3276) : 24; break;
+    case Word::Bold: chars.bold = on; break;
+    case Word::Italic: chars.italic = on; break;
+    case Word::Underline: chars.underline = on; break;
+    case Word::UnderlineNone: chars.underline = false; break;
+    case Word::Strike: chars.strike = on; break;
+    case Word::Superscript: chars.vertical = 1; break;
+    case Word::Subscript: chars.vertical = -1; break;
+    case Word::NoSuperSub: chars.vertical = 0; break;
+    case Word::Foreground: chars.foreground = p; break;
+    case Word::Background:
+    case Word::Highlight: chars.background = p; break;
+    case Word::Plain: {
+        CharState plain;
+        plain.link = chars.link; // \plain inside a hyperlink's text keeps the link
+        plain.font = defaultFont_;
+        resolveFont(plain);
+        chars = plain;
+        break;
+    }
+    case Word::Unicode:
+        appendUnicode(p);
+        fallbackToSkip_ = group.unicodeSkip;
+        break;
+    case Word::UnicodeSkip: group.unicodeSkip = std::clamp(p, 0, 16); break;
+
+    case Word::ParagraphDefault: para = ParaState(); break;
+    case Word::AlignLeft: para.alignment = 0; break;
+    case Word::AlignRight: para.alignment = 1; break;
+    case Word::AlignCenter: para.alignment = 2; break;
+    case Word::AlignJustify: para.alignment = 3; break;
+    case Word::LeftIndent: para.leftIndent = p; break;
+    case Word::RightIndent: para.rightIndent = p; break;
+    case Word::FirstIndent: para.firstIndent = p; break;
+    case Word::SpaceBefore: para.spaceBefore = p; break;
+    case Word::SpaceAfter: para.spaceAfter = p; break;
+    case Word::PageBreakBefore: para.pageBreakBefore = on; break;
+    case Word::InTable: para.inTable = true; break;
+    case Word::NestingLevel: para.nesting = p; para.inTable = p > 0; break;
+    case Word::TabRight: para.nextTabKind = TabKind::Right; break;
+    case Word::TabCenter: para.nextTabKind = TabKind::Center; break;
+    case Word::TabDecimal: para.nextTabKind = TabKind::Decimal; break;
+    case Word::TabPosition: para.addTab(p); break;
+    case Word::TabBar: para.nextTabKind = TabKind::Left; para.addTab(p); break;
+
+    case Word::Tab: appendCharacter('\t'); break;
+    case Word::Line: appendCharacter(QChar::LineSeparator); break;
+    case Word::Paragraph:
+    case Word::Section:
+        flushRun();
+        builder_.paragraph(blockFormat(para), charFormat(chars), inTable());
+        break;
+    case Word::Page:
+        flushRun();
+        builder_.pageBreak(blockFormat(para), charFormat(chars), inTable());
+        break;
+    case Word::Cell:
+        flushRun();
+        builder_.cell(blockFormat(para), charFormat(chars));
+        break;
+    case Word::NestedCell:
+        // Nested tables are read flat: each nested cell a paragraph of the outer cell.
+        flushRun();
+        builder_.paragraph(blockFormat(para), charFormat(chars), true);
+        break;
+    case Word::Row:
+        flushRun();
+        builder_.row(cellRights_);
+        break;
+    case Word::RowDefault: cellRights_.clear(); break;
+    case Word::CellRight:
+        if (int(cellRights_.size()) < DocumentBuilder::kMaxColumns)
+            cellRights_.push_back(p);
+        break;
+    default: break;
+    }
+}
+
+void Reader::controlSymbol(unsigned char symbol)
+{
+    if (skipNesting_ > 0)
+        return;
+    GroupState &group = top();
+    if (symbol == '*') {
+        group.starred = true;
+        return;
+    }
+    const bool literal = symbol == '\\' || symbol == '{' || symbol == '}';
+    switch (group.destination) {
+    case Destination::Body:
+        if (symbol == '\n') {
+            fallbackToSkip_ = 0;
+            flushRun();
+            builder_.paragraph(blockFormat(group.para), charFormat(group.chars), inTable());
+            return;
+        }
+        if (fallbackToSkip_ > 0) {
+            --fallbackToSkip_;
+            return;
+        }
+        if (literal) {
+            const char c = char(symbol);
+            appendBytes(std::string_view(&c, 1));
+        } else if (symbol == '~') {
+            appendCharacter(0x00A0); // also glyph byte 0xA0
+        } else if (symbol == '-') {
+            appendCharacter(0x00AD); // also glyph byte 0xAD
+        } else if (symbol == '_') {
+            // A glyph font has no non-breaking hyphen; its hyphen is the nearest.
+            beginRun();
+            appendCharacter(runState_.glyph ? char16_t('-') : char16_t(0x2011));
+        }
+        break;
+    case Destination::FontTable:
+        if (literal) {
+            const char c = char(symbol);
+            fonts_.text(std::string_view(&c, 1));
+        }
+        break;
+    case Destination::FieldInstruction:
+        if (literal && fieldInstruction_.size() < kMaxFieldInstruction)
+            fieldInstruction_.append(char(symbol));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- text ----
+
+void Reader::text(std::string_view bytes)
+{
+    switch (top().destination) {
+    case Destination::Body: {
+        if (fallbackToSkip_ > 0) {
+            const std::size_t skipped = std::min<std::size_t>(std::size_t(fallbackToSkip_), bytes.size());
+            bytes.remove_prefix(skipped);
+            fallbackToSkip_ -= int(skipped);
+        }
+        // Literal control characters other than tab carry nothing in RTF text.
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (isControlByte(static_cast<unsigned char>(bytes[i]))) {
+                if (i > start)
+                    appendBytes(bytes.substr(start, i - start));
+                start = i + 1;
+            }
+        }
+        if (start < bytes.size())
+            appendBytes(bytes.substr(start));
+        break;
+    }
+    case Destination::FontTable: fonts_.text(bytes); break;
+    case Destination::ColorTable: colors_.text(bytes); break;
+    case Destination::Picture: picture_->hexText(bytes); break;
+    case Destination::FieldInstruction:
+        if (fieldInstruction_.size() < kMaxFieldInstruction)
+            fieldInstruction_.append(bytes.data(), qsizetype(std::min<std::size_t>(bytes.size(), kMaxFieldInstruction)));
+        break;
+    case Destination::Skip: break;
+    }
+}
+
+void Reader::hexByte(unsigned char byte)
+{
+    if (skipNesting_ > 0)
+        return;
+    const char c = char(byte);
+    switch (top().destination) {
+    case Destination::Body:
+        if (fallbackToSkip_ > 0) {
+            --fallbackToSkip_;
+            return;
+        }
+        if (!isControlByte(byte))
+            appendBytes(std::string_view(&c, 1));
+        break;
+    case Destination::FontTable: fonts_.text(std::string_view(&c, 1)); break;
+    case Destination::FieldInstruction:
+        if (fieldInstruction_.size() < kMaxFieldInstruction)
+            fieldInstruction_.append(c);
+        break;
+    default: break;
+    }
+}
+
+void Reader::resolveFont(CharState &chars)
+{
+    if (chars.font < 0)
+        chars.font = defaultFont_;
+    const FontInfo *font = fonts_.find(chars.font);
+    chars.glyph = font && font->glyph;
+    chars.codePage = font ? font->codePage : 0;
+}
+
+void Reader::beginRun()
+{
+    CharState &chars = top().chars;
+    if (chars.font < 0)
+        resolveFont(chars);
+    if (chars != runState_) {
+        flushRun();
+        runState_ = chars;
+    }
+}
+
+void Reader::appendBytes(std::string_view bytes)
+{
+    beginRun();
+    runBytes_.append(bytes.data(), qsizetype(bytes.size()));
+}
+
+void Reader::appendCharacter(char16_t ch)
+{
+    beginRun();
+    decodePendingBytes();
+    runText_.append(QChar(ch));
+}
+
+void Reader::appendUnicode(int value)
+{
+    if (value < 0)
+        value += 65536;
+    if (value <= 0 || value > 0xFFFF)
+        return;
+    beginRun();
+    char16_t ch = char16_t(value);
+    if (runState_.glyph) {
+        // Tools that read a glyph font as a symbol font write its bytes as
+        // U+F0xx; others write the C1 controls for the bytes 0x80..0x9F.
+        if (ch >= 0xF000 && ch <= 0xF0FF)
+            ch = tamil::glyphToChar(std::uint8_t(ch & 0xFF)).unicode();
+        else if (ch >= 0x80 && ch <= 0x9F)
+            ch = tamil::glyphToChar(std::uint8_t(ch)).unicode();
+    }
+    if (isControlByte(ch))
+        return;
+    appendCharacter(ch);
+}
+
+void Reader::decodePendingBytes()
+{
+    if (runBytes_.isEmpty())
+        return;
+    const int codePage = runState_.glyph ? 1252 : runState_.codePage ? runState_.codePage : ansiCodePage_;
+    if (!decoders_.decode(codePage, std::string_view(runBytes_.constData(), std::size_t(runBytes_.size())), runText_))
+        warn(QStringLiteral("Code page %1 is not known here; its text was read as Windows-1252.").arg(codePage));
+    runBytes_.resize(0);
+}
+
+void Reader::flushRun()
+{
+    decodePendingBytes();
+    if (runText_.isEmpty())
+        return;
+    builder_.text(runText_, charFormat(runState_), inTable());
+    runText_.resize(0);
+}
+
+bool Reader::inTable() const
+{
+    return stack_.back().para.inTable;
+}
+
+// ---- formats ----
+
+QTextCharFormat Reader::charFormat(const CharState &chars) const
+{
+    QTextCharFormat format;
+    if (const FontInfo *font = fonts_.find(chars.font); font && !font->name.isEmpty())
+        format.setFontFamilies({font->name});
+    format.setFontPointSize(chars.halfPoints / 2.0);
+    if (chars.bold)
+        format.setFontWeight(QFont::Bold);
+    if (chars.italic)
+        format.setFontItalic(true);
+    if (chars.underline)
+        format.setFontUnderline(true);
+    if (chars.strike)
+        format.setFontStrikeOut(true);
+    if (chars.vertical)
+        format.setVerticalAlignment(chars.vertical > 0 ? QTextCharFormat::AlignSuperScript
+                                                       : QTextCharFormat::AlignSubScript);
+    if (const QColor color = colors_.at(chars.foreground); color.isValid())
+        format.setForeground(color);
+    if (chars.background > 0) {
+        if (const QColor color = colors_.at(chars.background); color.isValid())
+            format.setBackground(color);
+    }
+    if (chars.link >= 0 && chars.link < links_.size()) {
+        format.setAnchor(true);
+        format.setAnchorHref(links_.at(chars.link));
+    }
+    return format;
+}
+
+QTextBlockFormat Reader::blockFormat(const ParaState &para) const
+{
+    QTextBlockFormat format;
+    static constexpr Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
+                                                    Qt::AlignJustify};
+    format.setAlignment(kAlignments[para.alignment]);
+    format.setLeftMargin(twipsToPixels(para.leftIndent));
+    format.setRightMargin(twipsToPixels(para.rightIndent));
+    format.setTextIndent(twipsToPixels(para.firstIndent));
+    format.setTopMargin(twipsToPixels(para.spaceBefore));
+    format.setBottomMargin(twipsToPixels(para.spaceAfter));
+    if (para.pageBreakBefore)
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (para.tabCount > 0) {
+        QList<QTextOption::Tab> tabs;
+        for (int i = 0; i < para.tabCount; ++i) {
+            const TabStop &stop = para.tabs[std::size_t(i)];
+            const qreal position = twipsToPixels(stop.position);
+            switch (stop.kind) {
+            case TabKind::Left: tabs.append(QTextOption::Tab(position, QTextOption::LeftTab)); break;
+            case TabKind::Right: tabs.append(QTextOption::Tab(position, QTextOption::RightTab)); break;
+            case TabKind::Center: tabs.append(QTextOption::Tab(position, QTextOption::CenterTab)); break;
+            case TabKind::Decimal:
+                tabs.append(QTextOption::Tab(position, QTextOption::DelimiterTab, QLatin1Char('.')));
+                break;
+            }
+        }
+        format.setTabPositions(tabs);
+    }
+    return format;
+}
+
+} // namespace rtf

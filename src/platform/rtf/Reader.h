@@ -1,0 +1,86 @@
+#pragma once
+// Reads RTF tokens into a document: a stack of group states, the small
+// destination handlers, and runs of text handed to the DocumentBuilder.
+#include "Charsets.h"
+#include "ColorTable.h"
+#include "DocumentBuilder.h"
+#include "FontTable.h"
+#include "Picture.h"
+#include "ReaderState.h"
+#include "Rtf.h"
+#include "Tokenizer.h"
+
+#include <QSet>
+#include <memory>
+#include <vector>
+
+namespace rtf {
+
+struct ControlWord;
+
+class Reader {
+public:
+    // Groups nested deeper than this are read as if they were not groups.
+    static constexpr int kMaxDepth = 10000;
+
+    // `replacing` says the cursor stands in an empty document that the file
+    // replaces, so the last paragraph's formats belong to the file.
+    Reader(const QTextCursor &cursor, bool replacing);
+
+    ReadResult read(const QByteArray &data);
+    static bool hasRtfHeader(const QByteArray &data);
+
+private:
+    GroupState &top() { return stack_.back(); }
+
+    void groupStart();
+    void groupEnd();
+    void endDestination(const GroupState &closed);
+    void controlWord(const Token &token);
+    void controlSymbol(unsigned char symbol);
+    void bodyWord(const ControlWord &entry, int parameter, bool hasParameter);
+    void destinationWord(const ControlWord &entry);
+    void text(std::string_view bytes);
+    void hexByte(unsigned char byte);
+
+    void resolveFont(CharState &chars);
+    void beginRun();
+    void appendBytes(std::string_view bytes);
+    void appendCharacter(char16_t ch);
+    void appendUnicode(int value);
+    void decodePendingBytes();
+    void flushRun();
+    bool inTable() const;
+
+    QTextCharFormat charFormat(const CharState &chars) const;
+    QTextBlockFormat blockFormat(const ParaState &para) const;
+    void warn(const QString &warning);
+
+    DocumentBuilder builder_;
+    bool replacing_;
+    std::vector<GroupState> stack_;
+    int skipNesting_ = 0;     // groups inside a skipped destination
+    int overflowNesting_ = 0; // groups past kMaxDepth
+    bool documentClosed_ = false;
+    int fallbackToSkip_ = 0;  // bytes still to skip after \uN
+
+    int ansiCodePage_ = 1252;
+    int defaultFont_ = 0;
+    FontTable fonts_;
+    ColorTable colors_;
+    std::unique_ptr<Picture> picture_;
+    QByteArray fieldInstruction_;
+    QStringList links_;
+    std::vector<int> cellRights_;
+    ByteDecoders decoders_;
+
+    // The run being collected: its state, bytes not yet decoded, and text.
+    CharState runState_;
+    QByteArray runBytes_;
+    QString runText_;
+
+    ReadResult result_;
+    QSet<QString> warned_;
+};
+
+} // namespace rtf

@@ -1,0 +1,42 @@
+#include "Rtf.h"
+
+#include "Reader.h"
+#include "Writer.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace rtf {
+
+ReadResult read(const QByteArray &data, QTextDocument &document)
+{
+    if (!Reader::hasRtfHeader(data))
+        return Reader(QTextCursor(), true).read(data); // the error, document untouched
+    const bool undo = document.isUndoRedoEnabled();
+    // A fresh document has nothing to undo; recording every insertion would
+    // only cost time and memory.
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor cursor(&document);
+    ReadResult result = Reader(cursor, true).read(data);
+    document.setUndoRedoEnabled(undo);
+    return result;
+}
+
+ReadResult insert(const QByteArray &data, QTextCursor &cursor)
+{
+    if (!Reader::hasRtfHeader(data))
+        return Reader(QTextCursor(), false).read(data);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    ReadResult result = Reader(cursor, false).read(data);
+    cursor.endEditBlock();
+    return result;
+}
+
+QByteArray write(const QTextDocument &document, const PageSetup &page)
+{
+    return Writer(document, page).write();
+}
+
+} // namespace rtf

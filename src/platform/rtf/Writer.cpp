@@ -1,0 +1,384 @@
+#include "Writer.h"
+
+#include "Charsets.h"
+#include "Units.h"
+#include "tamil/GlyphCodec.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+namespace rtf {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+QString familyFromFormat(const QTextCharFormat &format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.first().isEmpty())
+        return families.first();
+    return format.stringProperty(QTextFormat::FontFamily);
+}
+
+} // namespace
+
+Writer::Writer(const QTextDocument &document, const PageSetup &page)
+    : document_(document), page_(page)
+{
+    defaultFamily_ = document.defaultFont().family();
+    if (defaultFamily_.isEmpty())
+        defaultFamily_ = QStringLiteral("Times New Roman");
+}
+
+QString Writer::familyOf(const QTextCharFormat &format) const
+{
+    const QString family = familyFromFormat(format);
+    return family.isEmpty() ? defaultFamily_ : family;
+}
+
+void Writer::collect(const QTextCharFormat &format)
+{
+    const QString family = familyOf(format);
+    if (!fontIndexes_.contains(family)) {
+        fontIndexes_.insert(family, int(fonts_.size()));
+        fonts_.append(family);
+    }
+    const QColor colors[] = {
+        format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor(),
+        format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color() : QColor(),
+    };
+    for (const QColor &color : colors) {
+        if (color.isValid() && !colorIndexes_.contains(color.rgb())) {
+            colors_.append(color);
+            colorIndexes_.insert(color.rgb(), int(colors_.size()));
+        }
+    }
+}
+
+int Writer::fontIndex(const QTextCharFormat &format) const
+{
+    return fontIndexes_.value(familyOf(format), 0);
+}
+
+int Writer::colorIndex(const QColor &color) const
+{
+    return color.isValid() ? colorIndexes_.value(color.rgb(), 0) : 0;
+}
+
+QByteArray Writer::write()
+{
+    fontIndexes_.insert(defaultFamily_, 0);
+    fonts_.append(defaultFamily_);
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+        collect(block.charFormat());
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            collect(it.fragment().charFormat());
+    }
+    out_.reserve(qsizetype(document_.characterCount()) * 2 + 1024);
+    writeHeader();
+    writeFrame(document_.rootFrame(), false);
+    out_ += "}\n";
+    return out_;
+}
+
+void Writer::writeNumber(const char *word, long long value)
+{
+    out_ += '\\';
+    out_ += word;
+    out_ += QByteArray::number(value);
+}
+
+void Writer::writeHeader()
+{
+    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    for (int i = 0; i < fonts_.size(); ++i) {
+        out_ += "{";
+        writeNumber("f", i);
+        // Glyph fonts are written as ordinary fonts with their bytes as \'xx,
+        // which is how every word processor reads them back unchanged.
+        out_ += "\\fnil\\fcharset0 ";
+        writeText(fonts_.at(i), false);
+        out_ += ";}";
+    }
+    out_ += "}\n{\\colortbl;";
+    for (const QColor &color : colors_) {
+        writeNumber("red", color.red());
+        writeNumber("green", color.green());
+        writeNumber("blue", color.blue());
+        out_ += ';';
+    }
+    out_ += "}\n";
+    writeNumber("paperw", page_.paperWidth);
+    writeNumber("paperh", page_.paperHeight);
+    writeNumber("margl", page_.marginLeft);
+    writeNumber("margr", page_.marginRight);
+    writeNumber("margt", page_.marginTop);
+    writeNumber("margb", page_.marginBottom);
+    if (page_.landscape)
+        out_ += "\\landscape";
+    out_ += "\n";
+}
+
+void Writer::writeFrame(const QTextFrame *frame, bool inTable)
+{
+    const QTextBlock last = document_.lastBlock();
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            const auto *table = qobject_cast<const QTextTable *>(child);
+            if (table && !inTable)
+                writeTable(table);
+            else
+                writeFrame(child, inTable); // a nested table goes in flat
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        writeBlock(block, inTable, block == last ? "" : "\\par\n");
+    }
+}
+
+void Writer::writeTable(const QTextTable *table)
+{
+    const int rows = table->rows();
+    const int columns = table->columns();
+    const QList<QTextLength> constraints = table->format().columnWidthConstraints();
+    const int textWidth = std::max(page_.paperWidth - page_.marginLeft - page_.marginRight, 1440);
+    QList<int> rights;
+    int right = 0;
+    for (int c = 0; c < columns; ++c) {
+        int width = textWidth / columns;
+        if (c < constraints.size()) {
+            const QTextLength &length = constraints.at(c);
+            if (length.type() == QTextLength::FixedLength)
+                width = pixelsToTwips(length.rawValue());
+            else if (length.type() == QTextLength::PercentageLength)
+                width = int(textWidth * length.rawValue() / 100.0);
+        }
+        right += std::max(width, 1);
+        rights.append(right);
+    }
+
+    for (int r = 0; r < rows; ++r) {
+        out_ += "\\trowd\\trgaph108";
+        for (int c = 0; c < columns;) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            const int span = std::max(cell.column() == c ? cell.columnSpan() : 1, 1);
+            if (cell.rowSpan() > 1)
+                out_ += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
+            out_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+            c = std::min(c + span, columns);
+            writeNumber("cellx", rights.at(c - 1));
+        }
+        out_ += "\n";
+        for (int c = 0; c < columns;) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            const int span = std::max(cell.column() == c ? cell.columnSpan() : 1, 1);
+            if (cell.row() != r) {
+                out_ += "\\pard\\intbl\\cell\n"; // covered by the cell above
+            } else {
+                bool first = true;
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    if (const QTextFrame *child = it.currentFrame()) {
+                        writeFrame(child, true);
+                        continue;
+                    }
+                    QTextFrame::iterator next = it;
+                    ++next;
+                    writeBlock(it.currentBlock(), true, next.atEnd() ? "\\cell\n" : "\\par\n");
+                    first = false;
+                }
+                if (first)
+                    out_ += "\\pard\\intbl\\cell\n";
+            }
+            c += span;
+        }
+        out_ += "\\row\n";
+    }
+    out_ += "\\pard\n";
+}
+
+void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *ending)
+{
+    writeParagraphFormat(block.blockFormat(), inTable);
+    // The paragraph mark's own format, for empty paragraphs and for readers that size lines by it.
+    out_ += "\\plain";
+    writeCharFormat(block.charFormat());
+    out_ += ' ';
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        const QString text = fragment.text();
+        if (!format.isImageFormat()) {
+            writeRun(text, format);
+            continue;
+        }
+        for (QChar ch : text) {
+            if (ch == QChar::ObjectReplacementCharacter)
+                writeImage(format.toImageFormat());
+        }
+    }
+    out_ += ending;
+}
+
+void Writer::writeParagraphFormat(const QTextBlockFormat &format, bool inTable)
+{
+    out_ += "\\pard";
+    if (inTable)
+        out_ += "\\intbl";
+    else if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        out_ += "\\pagebb";
+    const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (alignment & Qt::AlignRight)
+        out_ += "\\qr";
+    else if (alignment & Qt::AlignHCenter)
+        out_ += "\\qc";
+    else if (alignment & Qt::AlignJustify)
+        out_ += "\\qj";
+    else
+        out_ += "\\ql";
+    const struct {
+        const char *word;
+        qreal value;
+    } lengths[] = {
+        {"li", format.leftMargin()}, {"ri", format.rightMargin()}, {"fi", format.textIndent()},
+        {"sb", format.topMargin()},  {"sa", format.bottomMargin()},
+    };
+    for (const auto &length : lengths) {
+        if (const int twips = pixelsToTwips(length.value); twips != 0)
+            writeNumber(length.word, twips);
+    }
+    for (const QTextOption::Tab &tab : format.tabPositions()) {
+        switch (tab.type) {
+        case QTextOption::RightTab: out_ += "\\tqr"; break;
+        case QTextOption::CenterTab: out_ += "\\tqc"; break;
+        case QTextOption::DelimiterTab: out_ += "\\tqdec"; break;
+        case QTextOption::LeftTab: break;
+        }
+        writeNumber("tx", pixelsToTwips(tab.position));
+    }
+}
+
+void Writer::writeCharFormat(const QTextCharFormat &format)
+{
+    writeNumber("f", fontIndex(format));
+    const qreal size = format.fontPointSize() > 0 ? format.fontPointSize() : document_.defaultFont().pointSizeF();
+    writeNumber("fs", size > 0 ? qRound(size * 2) : 24);
+    if (format.fontWeight() > QFont::Medium)
+        out_ += "\\b";
+    if (format.fontItalic())
+        out_ += "\\i";
+    if (format.fontUnderline())
+        out_ += "\\ul";
+    if (format.fontStrikeOut())
+        out_ += "\\strike";
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        out_ += "\\super";
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        out_ += "\\sub";
+    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+        if (const int index = colorIndex(format.foreground().color()))
+            writeNumber("cf", index);
+    }
+    if (format.hasProperty(QTextFormat::BackgroundBrush)) {
+        if (const int index = colorIndex(format.background().color()))
+            writeNumber("chcbpat", index);
+    }
+}
+
+void Writer::writeRun(const QString &text, const QTextCharFormat &format)
+{
+    const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
+    if (link) {
+        out_ += "{\\field{\\*\\fldinst HYPERLINK \"";
+        const QByteArray href = QUrl(format.anchorHref()).toEncoded();
+        for (char c : href) {
+            if (c == '\\' || c == '{' || c == '}' || c == '"')
+                out_ += '\\';
+            out_ += c;
+        }
+        out_ += "\"}{\\fldrslt ";
+    }
+    out_ += "{\\plain";
+    writeCharFormat(format);
+    out_ += ' ';
+    writeText(text, isGlyphFont(familyOf(format), 0));
+    out_ += '}';
+    if (link)
+        out_ += "}}";
+}
+
+void Writer::writeText(const QString &text, bool glyphs)
+{
+    for (QChar qc : text) {
+        const char16_t ch = qc.unicode();
+        if (ch == '\t') {
+            out_ += "\\tab ";
+            continue;
+        }
+        if (ch == QChar::LineSeparator) {
+            out_ += "\\line ";
+            continue;
+        }
+        if (ch == '\\' || ch == '{' || ch == '}') {
+            out_ += '\\';
+            out_ += char(ch);
+            continue;
+        }
+        if (ch >= 0x20 && ch < 0x80) {
+            out_ += char(ch);
+            continue;
+        }
+        const int glyph = glyphs ? tamil::charToGlyph(qc) : -1;
+        if (glyph >= 0x20) {
+            out_ += "\\'";
+            out_ += kHex[glyph >> 4];
+            out_ += kHex[glyph & 15];
+            continue;
+        }
+        if (ch < 0x20)
+            continue; // no control characters in RTF text
+        writeNumber("u", ch > 32767 ? int(ch) - 65536 : int(ch));
+        out_ += '?';
+    }
+}
+
+void Writer::writeImage(const QTextImageFormat &format)
+{
+    const QVariant resource = document_.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    QImage image;
+    if (resource.userType() == QMetaType::QImage)
+        image = resource.value<QImage>();
+    else if (resource.userType() == QMetaType::QByteArray)
+        image.loadFromData(resource.toByteArray());
+    if (image.isNull())
+        image.load(format.name());
+    if (image.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return;
+    const qreal width = format.width() > 0 ? format.width() : image.width();
+    const qreal height = format.height() > 0 ? format.height() : image.height();
+    out_ += "{\\pict\\pngblip";
+    writeNumber("picw", image.width());
+    writeNumber("pich", image.height());
+    writeNumber("picwgoal", pixelsToTwips(width));
+    writeNumber("pichgoal", pixelsToTwips(height));
+    out_ += '\n';
+    for (qsizetype i = 0; i < png.size(); ++i) {
+        const auto b = static_cast<unsigned char>(png[i]);
+        out_ += kHex[b >> 4];
+        out_ += kHex[b & 15];
+        if (i % 64 == 63)
+            out_ += '\n';
+    }
+    out_ += "}";
+}
+
+} // namespace rtf
