@@ -320,9 +320,15 @@ bool TextControl::TableCanInsert() const
     const QTextTable *table = first.currentTable();
     if (table != last.currentTable())
         return false;
-    if (!table)
-        return true;
-    return table->cellAt(first) == table->cellAt(last);
+    if (table)
+        return table->cellAt(first) == table->cellAt(last);
+    // A selection that starts and ends outside tables may still hold one.
+    for (QTextBlock block = first.block(); block.isValid() && block.position() < last.position();
+         block = block.next()) {
+        if (QTextCursor(block).currentTable())
+            return false;
+    }
+    return true;
 }
 
 bool TextControl::ObjectCurrent() const
