@@ -1,0 +1,287 @@
+#include "platform/DocumentFiles.h"
+#include "platform/ControlError.h"
+#include "tamil/GlyphCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace platform::documents {
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+[[noreturn]] void fail(int number, const QString &description)
+{
+    throw ControlError(number, description);
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = decoder(bytes);
+    Q_UNUSED(decoded);
+    return !decoder.hasError();
+}
+
+bool hasHighByte(const QByteArray &bytes)
+{
+    for (char c : bytes) {
+        if (std::uint8_t(c) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// The charset an HTML file names in its first kilobyte, lower-cased, or empty.
+QByteArray declaredCharset(const QByteArray &bytes)
+{
+    const QByteArray head = bytes.left(1024).toLower();
+    int at = head.indexOf("charset=");
+    if (at < 0)
+        return {};
+    at += 8;
+    while (at < head.size() && (head.at(at) == '"' || head.at(at) == '\'' || head.at(at) == ' '))
+        ++at;
+    int end = at;
+    while (end < head.size() && (QChar::isLetterOrNumber(uchar(head.at(end))) || head.at(end) == '-'
+                                 || head.at(end) == '_'))
+        ++end;
+    return head.mid(at, end - at);
+}
+
+// Labels that every browser reads as Windows-1252, which is also how legacy
+// pages of glyph text were written.
+bool meansWindows1252(const QByteArray &label)
+{
+    static const char *const kLabels[] = {"windows-1252", "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1",
+                                          "iso_8859-1", "latin1", "l1", "us-ascii", "ascii"};
+    for (const char *known : kLabels) {
+        if (label == known)
+            return true;
+    }
+    return false;
+}
+
+void checkFormat(int format)
+{
+    if (format != kPlainText && format != kHtml && format != kRtf)
+        fail(kInvalidProperty, QStringLiteral("Invalid file format number %1").arg(format));
+}
+
+void readRtf(const QByteArray &bytes, QTextDocument &document, const QString &path, Loaded &loaded)
+{
+    rtf::ReadResult result = rtf::read(bytes, document);
+    if (!result.error.isEmpty())
+        fail(kInvalidFileFormat, QStringLiteral("%1 is no readable RTF file: %2").arg(path, result.error));
+    loaded.page = result.page;
+    loaded.warnings = result.warnings;
+}
+
+// The file read into `document`, which must be empty.
+Loaded readInto(QTextDocument &document, const QByteArray &bytes, const QString &path, int format)
+{
+    Loaded loaded;
+    switch (format) {
+    case kRtf:
+        readRtf(bytes, document, path, loaded);
+        break;
+    case kHtml:
+        document.setHtml(decodeHtml(bytes));
+        break;
+    default:
+        document.setPlainText(decodeText(bytes));
+        break;
+    }
+    return loaded;
+}
+
+void settle(QTextDocument &document)
+{
+    document.clearUndoRedoStacks();
+    document.setModified(false);
+}
+
+} // namespace
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path))
+        fail(kFileAccess, QStringLiteral("File not found: %1").arg(path));
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        fail(kFileAccess, QStringLiteral("Can't read %1: %2")
+                              .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
+                                                                 : file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(kFileAccess, QStringLiteral("Can't read %1: %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+void writeFileAtomically(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(kFileAccess, QStringLiteral("Can't write %1: %2").arg(path, file.errorString()));
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(kFileAccess, QStringLiteral("Can't write %1: %2").arg(path, reason));
+    }
+    if (!file.commit())
+        fail(kFileAccess, QStringLiteral("Can't write %1: %2").arg(path, file.errorString()));
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes); // drops a leading byte order mark
+    if (!utf8.hasError())
+        return text;
+    return tamil::glyphsToText(bytes);
+}
+
+QByteArray encodeText(const QString &text)
+{
+    bool fits = true;
+    QByteArray bytes = tamil::textToGlyphs(text, &fits);
+    // Glyph text can happen to be valid UTF-8 (a glyph from 0xC2 to 0xF4
+    // followed by glyphs from 0x80 to 0xBF); it would read back as other
+    // characters, so such text goes out as UTF-8 as well.
+    if (fits && !(hasHighByte(bytes) && isValidUtf8(bytes)))
+        return bytes;
+    return kUtf8Bom + text.toUtf8();
+}
+
+QString documentText(const QTextDocument &document)
+{
+    const QString raw = document.toRawText();
+    QString text;
+    text.reserve(raw.size());
+    for (QChar ch : raw) {
+        switch (ch.unicode()) {
+        case 0xFDD0: // beginning of a frame (a table)
+        case 0xFDD1: // end of a frame
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            text.append(QLatin1Char('\n'));
+            break;
+        case QChar::ObjectReplacementCharacter: // a picture has no text
+            break;
+        default:
+            text.append(ch); // a non-breaking space is a glyph here, not a space
+            break;
+        }
+    }
+    return text;
+}
+
+QByteArray documentHtml(const QTextDocument &document)
+{
+    return document.toHtml().toUtf8(); // it declares charset utf-8 itself
+}
+
+QString decodeHtml(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+        return decoder(bytes);
+    }
+    const QByteArray label = declaredCharset(bytes);
+    if (label.isEmpty() || label == "utf-8" || label == "utf8")
+        return decodeText(bytes);
+    if (meansWindows1252(label))
+        return tamil::glyphsToText(bytes);
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    if (decoder.isValid())
+        return decoder(bytes);
+    return decodeText(bytes);
+}
+
+Loaded load(QTextDocument &document, const QString &path, int format)
+{
+    checkFormat(format);
+    const QByteArray bytes = readFile(path);
+    Loaded loaded;
+    if (format == kRtf) {
+        // The RTF reader can fail half-way; read into a scratch document
+        // first so that a bad file leaves this one as it was. The second read
+        // keeps everything a copy between documents would lose (pictures
+        // held as resources, the root frame's format).
+        {
+            QTextDocument scratch;
+            scratch.setUndoRedoEnabled(false);
+            readInto(scratch, bytes, path, format);
+        }
+        document.clear();
+        loaded = readInto(document, bytes, path, format);
+    } else {
+        // Decoding plain text and HTML cannot fail once the bytes are read.
+        document.clear();
+        loaded = readInto(document, bytes, path, format);
+    }
+    settle(document);
+    return loaded;
+}
+
+Loaded readNew(QTextDocument &document, const QString &path, int format)
+{
+    checkFormat(format);
+    return readInto(document, readFile(path), path, format);
+}
+
+void rtfExport(const QTextDocument &document, const QString &path, const rtf::PageSetup &page)
+{
+    writeFileAtomically(path, rtf::write(document, page));
+}
+
+void saveText(const QTextDocument &document, const QString &path)
+{
+    writeFileAtomically(path, encodeText(documentText(document)));
+}
+
+void saveHtml(const QTextDocument &document, const QString &path)
+{
+    writeFileAtomically(path, documentHtml(document));
+}
+
+void rtfImport(QTextCursor &cursor, const QString &path)
+{
+    const QByteArray bytes = readFile(path);
+    {
+        // Check the whole file before touching the document, as load does.
+        QTextDocument scratch;
+        scratch.setUndoRedoEnabled(false);
+        const rtf::ReadResult check = rtf::read(bytes, scratch);
+        if (!check.error.isEmpty())
+            fail(kInvalidFileFormat, QStringLiteral("%1 is no readable RTF file: %2").arg(path, check.error));
+    }
+    cursor.beginEditBlock();
+    const rtf::ReadResult result = rtf::insert(bytes, cursor);
+    cursor.endEditBlock();
+    if (!result.error.isEmpty()) // the reader disagreed with itself; say so rather than hide it
+        fail(kInvalidFileFormat, QStringLiteral("%1 is no readable RTF file: %2").arg(path, result.error));
+}
+
+void textImport(QTextCursor &cursor, const QString &path)
+{
+    const QString text = decodeText(readFile(path));
+    cursor.insertText(text);
+}
+
+void loadFile(QTextDocument &document, const QString &path)
+{
+    load(document, path, kRtf);
+}
+
+void saveFile(const QTextDocument &document, const QString &path)
+{
+    rtfExport(document, path);
+}
+
+} // namespace platform::documents
