@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/ConvertCommand.h"
 #include "app/TypeCommand.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/MessageBoxes.h"
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
     if (isCommand(argc, argv, "type"))
         return runTypeCommand(argumentsAfterCommand(app));
     if (isCommand(argc, argv, "convert"))
-        return usageError(QStringLiteral("convert is not available yet"));
+        return runConvertCommand(argumentsAfterCommand(app));
 
     platform::installWidgetMessageBoxes();
     std::unique_ptr<shell::MainWindow> mainWindow;

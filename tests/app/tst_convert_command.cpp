@@ -1,0 +1,243 @@
+// `quillora convert` as a user runs it: exit codes, messages, and what each
+// output format holds, with no display.
+#include "support/GlyphText.h"
+
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// An HTML page with one paragraph: a run in `font`, then English.
+QByteArray page(const QString &font, const QString &text)
+{
+    return ("<html><head><meta charset=\"utf-8\"></head><body><p><span style=\"font-family:'" + font + "'\">"
+            + text.toHtmlEscaped() + "</span> English</p></body></html>")
+        .toUtf8();
+}
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+// க (ka) with the long aa sign, and the glyphs the Tamil font shows it with.
+const QString kKaaUnicode = QStringLiteral("\u0B95\u0BBE");
+const QString kKaaGlyphs = glyphs(QStringLiteral("102 104"));
+
+} // namespace
+
+class TestConvertCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void usageErrors_data();
+    void usageErrors();
+    void badInput_data();
+    void badInput();
+    void converts_data();
+    void converts();
+    void pdfEmbedsItsFonts();
+    void odtIsAnOpenDocument();
+    void unwritableOutputFails();
+
+private:
+    struct Result {
+        int exitCode;
+        QByteArray out, err;
+    };
+    Result run(const QStringList &args);
+    QTemporaryDir dir_;
+    QString path(const QString &name) const { return dir_.filePath(name); }
+};
+
+TestConvertCommand::Result TestConvertCommand::run(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // it must work with no display of its own
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUILLORA_BINARY), QStringList{QStringLiteral("convert")} + args);
+    if (!p.waitForFinished(60000))
+        return {-1, {}, "timed out"};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+void TestConvertCommand::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(writeBytes(path(QStringLiteral("in.txt")), "plain words"));
+}
+
+void TestConvertCommand::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("nothing") << QStringList();
+    QTest::newRow("input only") << QStringList{"in.txt"};
+    QTest::newRow("three files") << QStringList{"in.txt", "a.rtf", "b.rtf"};
+    QTest::newRow("unknown option") << QStringList{"in.txt", "out.rtf", "--utf8"};
+    QTest::newRow("both directions") << QStringList{"in.txt", "out.rtf", "--unicode", "--legacy"};
+    QTest::newRow("input of unknown kind") << QStringList{"in.doc", "out.rtf"};
+    QTest::newRow("output of unknown kind") << QStringList{"in.txt", "out.docx"};
+    QTest::newRow("output without extension") << QStringList{"in.txt", "out"};
+}
+
+void TestConvertCommand::usageErrors()
+{
+    QFETCH(QStringList, args);
+    for (QString &arg : args) {
+        if (!arg.startsWith(QLatin1String("--")))
+            arg = path(arg);
+    }
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.startsWith("quillora: ") && r.err.count('\n') == 1, r.err.constData());
+    for (const char *name : {"out.rtf", "out.docx", "out", "a.rtf"})
+        QVERIFY2(!QFileInfo::exists(path(QLatin1String(name))), name);
+}
+
+void TestConvertCommand::badInput_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("content"); // "<dir>" makes a folder, empty nothing
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("missing file") << "missing.rtf" << QByteArray() << QByteArray("File not found");
+    QTest::newRow("missing text file") << "missing.txt" << QByteArray() << QByteArray("File not found");
+    QTest::newRow("a folder") << "folder.htm" << QByteArray("<dir>") << QByteArray("folder");
+    QTest::newRow("not RTF at all") << "words.rtf" << QByteArray("no rtf here") << QByteArray("RTF");
+}
+
+void TestConvertCommand::badInput()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, message);
+
+    if (content == "<dir>")
+        QVERIFY(QDir(dir_.path()).mkpath(input));
+    else if (!content.isEmpty())
+        QVERIFY(writeBytes(path(input), content));
+
+    // A new output is not created; an old one is left as it was.
+    const QString fresh = path(QStringLiteral("fresh-") + input + QStringLiteral(".txt"));
+    Result r = run({path(input), fresh});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("quillora: ") && r.err.count('\n') == 1 && r.err.contains(message), r.err.constData());
+    QVERIFY(!QFileInfo::exists(fresh));
+
+    const QString old = path(QStringLiteral("old-") + input + QStringLiteral(".rtf"));
+    QVERIFY(writeBytes(old, "old content"));
+    r = run({path(input), old});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(fileBytes(old), QByteArray("old content"));
+}
+
+void TestConvertCommand::converts_data()
+{
+    QTest::addColumn<QString>("inputName");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("outputName");
+    QTest::addColumn<QByteArray>("expected"); // the output, or text it must contain for HTML and RTF
+
+    const QByteArray glyphBytes("\xE8\x66\x68\x80\x81\x9F\xA0\xFF");
+    QTest::newRow("text to text keeps glyph bytes") << "g.txt" << glyphBytes << QStringList() << "g-out.txt"
+                                                   << glyphBytes;
+    QTest::newRow("UTF-8 text stays UTF-8") << "u.txt" << kKaaUnicode.toUtf8() << QStringList() << "u-out.txt"
+                                          << kUtf8Bom + kKaaUnicode.toUtf8();
+    QTest::newRow("HTML to text") << "p.html" << page("Quillora Tamil", kKaaGlyphs) << QStringList() << "p-out.txt"
+                                  << QByteArray("fh English");
+    QTest::newRow("text to HTML") << "h.txt" << QByteArray("a < b") << QStringList() << "h-out.htm"
+                                  << QByteArray("a &lt; b");
+    QTest::newRow("HTML to RTF keeps the Tamil font") << "r.htm" << page("Quillora Tamil", kKaaGlyphs)
+                                                      << QStringList() << "r-out.rtf"
+                                                      << QByteArray("Quillora Tamil");
+    QTest::newRow("--unicode: glyph run becomes Unicode Tamil")
+        << "to-u.htm" << page("Quillora Tamil", kKaaGlyphs) << QStringList{"--unicode"} << "to-u.txt"
+        << kUtf8Bom + (kKaaUnicode + " English").toUtf8();
+    QTest::newRow("--unicode: in a Unicode Tamil font")
+        << "to-u2.htm" << page("QUILLORA Tamil", kKaaGlyphs) << QStringList{"--unicode"} << "to-u2.html"
+        << QByteArray("Lohit Tamil");
+    QTest::newRow("--unicode leaves English fonts alone")
+        << "eng.htm" << page("Liberation Serif", QStringLiteral("fh")) << QStringList{"--unicode"} << "eng.txt"
+        << QByteArray("fh English");
+    QTest::newRow("--legacy: Unicode Tamil becomes glyphs")
+        << "to-g.htm" << page("Lohit Tamil", kKaaUnicode) << QStringList{"--legacy"} << "to-g.txt"
+        << QByteArray("fh English");
+    QTest::newRow("--legacy: in the Tamil font")
+        << "to-g2.htm" << page("Lohit Tamil", kKaaUnicode + " " + kKaaUnicode) << QStringList{"--legacy"}
+        << "to-g2.rtf" << QByteArray("Quillora Tamil");
+    QTest::newRow("--legacy from plain text") << "plain-u.txt" << ("x " + kKaaUnicode + " y").toUtf8()
+                                              << QStringList{"--legacy"} << "plain-g.txt" << QByteArray("x fh y");
+    QTest::newRow("option before the files") << "opt.htm" << page("Quillora Tamil", kKaaGlyphs)
+                                              << QStringList{"--unicode"} << "opt.txt"
+                                              << kUtf8Bom + (kKaaUnicode + " English").toUtf8();
+}
+
+void TestConvertCommand::converts()
+{
+    QFETCH(QString, inputName);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, options);
+    QFETCH(QString, outputName);
+    QFETCH(QByteArray, expected);
+
+    QVERIFY(writeBytes(path(inputName), input));
+    const QStringList args = QTest::currentDataTag() == QLatin1String("option before the files")
+                                 ? options + QStringList{path(inputName), path(outputName)}
+                                 : QStringList{path(inputName), path(outputName)} + options;
+    const Result r = run(args);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    const QByteArray output = fileBytes(path(outputName));
+    if (outputName.endsWith(QLatin1String(".txt")))
+        QCOMPARE(output, expected);
+    else
+        QVERIFY2(output.contains(expected), output.left(2000).constData());
+}
+
+void TestConvertCommand::pdfEmbedsItsFonts()
+{
+    QVERIFY(writeBytes(path(QStringLiteral("pdf.htm")), page("Quillora Tamil", kKaaGlyphs)));
+    const Result r = run({path(QStringLiteral("pdf.htm")), path(QStringLiteral("out.pdf"))});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QByteArray pdf = fileBytes(path(QStringLiteral("out.pdf")));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.contains("/FontFile2")); // a TrueType font program inside, not a reference by name
+    QVERIFY(pdf.contains("/Type /Page") || pdf.contains("/Type/Page"));
+}
+
+void TestConvertCommand::odtIsAnOpenDocument()
+{
+    QVERIFY(writeBytes(path(QStringLiteral("odt.txt")), "words"));
+    const Result r = run({path(QStringLiteral("odt.txt")), path(QStringLiteral("out.odt"))});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QByteArray odt = fileBytes(path(QStringLiteral("out.odt")));
+    QVERIFY(odt.startsWith("PK\x03\x04"));
+    QVERIFY(odt.contains("application/vnd.oasis.opendocument.text"));
+    QVERIFY(odt.contains("content.xml"));
+}
+
+void TestConvertCommand::unwritableOutputFails()
+{
+    const QString notAFolder = path(QStringLiteral("in.txt"));
+    const Result r = run({path(QStringLiteral("in.txt")), notAFolder + QStringLiteral("/out.rtf")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("quillora: ") && r.err.count('\n') == 1, r.err.constData());
+    QCOMPARE(fileBytes(notAFolder), QByteArray("plain words"));
+}
+
+QTEST_GUILESS_MAIN(TestConvertCommand)
+#include "tst_convert_command.moc"
