@@ -432,7 +432,12 @@ void TextControl::paintGridLines()
             continue;
         const QTextTableFormat format = table->format();
         const qreal gap = format.cellSpacing() / 2 + format.cellPadding() + format.border();
-        for (int row = 0; row < table->rows(); ++row) {
+        // Cells of one row share its top and bottom, whatever their text's height.
+        const int rows = table->rows();
+        QVector<qreal> top(rows, outline.bottom());
+        QVector<qreal> bottom(rows, outline.top());
+        QVector<QPair<QTextTableCell, QRectF>> cells;
+        for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < table->columns(); ++column) {
                 const QTextTableCell cell = table->cellAt(row, column);
                 if (cell.row() != row || cell.column() != column)
@@ -445,9 +450,17 @@ void TextControl::paintGridLines()
                 }
                 if (text.isNull())
                     continue;
-                QRectF edges = text.adjusted(-gap, -gap, gap, gap);
-                painter.drawRect(edges.intersected(outline));
+                const int last = std::min(rows, row + cell.rowSpan()) - 1;
+                top[row] = std::min(top[row], text.top() - gap);
+                bottom[last] = std::max(bottom[last], text.bottom() + gap);
+                cells.append({cell, text});
             }
+        }
+        for (const auto &[cell, text] : cells) {
+            const int last = std::min(rows, cell.row() + cell.rowSpan()) - 1;
+            const QRectF edges(QPointF(text.left() - gap, top[cell.row()]),
+                               QPointF(text.right() + gap, std::max(bottom[last], text.bottom())));
+            painter.drawRect(edges.intersected(outline));
         }
     }
 }
