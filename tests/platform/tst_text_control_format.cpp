@@ -166,9 +166,10 @@ void TestTextControlFormat::writeWithNothingSelectedTakesTypedText()
     writeProperty(c, property, second);
     QCOMPARE(readProperty(c, property), second); // what typing will use
     QTest::keyClicks(&c, QStringLiteral("xy"));
-    QCOMPARE(c.Text(), QStringLiteral("abxy"));
+    c.typeKey(platform::KeyCode('w')); // the layout engines' way of typing
+    QCOMPARE(c.Text(), QStringLiteral("abxyw"));
 
-    select(c, 2, 2);
+    select(c, 2, 3);
     QCOMPARE(readProperty(c, property), second);
     select(c, 0, 2); // the text already there is left alone
     QCOMPARE(readProperty(c, property), first);
