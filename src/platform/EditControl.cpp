@@ -82,6 +82,11 @@ int characterCodeOf(const QKeyEvent *event)
 EditControl::EditControl(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
+    // Tamil and English both run left to right: saying so spares the layout
+    // a scan of every paragraph for its direction after each edit.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
 }
 
 void EditControl::keyPressEvent(QKeyEvent *event)
