@@ -183,11 +183,15 @@ int convertScript(QTextDocument &document, Script script)
         }
     }
     QTextCursor cursor(&document);
+    // One edit block: the document settles (frames, change signals) once at
+    // the end instead of after every run.
+    cursor.beginEditBlock();
     for (auto r = rewrites.rbegin(); r != rewrites.rend(); ++r) {
         cursor.setPosition(r->position);
         cursor.setPosition(r->position + r->length, QTextCursor::KeepAnchor);
         cursor.insertText(r->text, r->format);
     }
+    cursor.endEditBlock();
     return unmapped;
 }
 
