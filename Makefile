@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench clean fuzz
 
 all: build
 
@@ -26,3 +26,16 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The RTF reader under libFuzzer with ASan and UBSan, in its own build tree.
+# The corpus starts from the RTF fixtures; crashes land in build-fuzz/crashes.
+FUZZ_SECONDS ?= 300
+FUZZ_BUILD ?= build-fuzz
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORA_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_rtf_reader
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/crashes
+	cp -n tests/platform/rtf/fixtures/*.rtf $(FUZZ_BUILD)/corpus/
+	-cp -n tests/platform/rtf/fixtures/fuzz/* $(FUZZ_BUILD)/corpus/ 2>/dev/null
+	cd $(FUZZ_BUILD) && nice -n 10 ./tests/platform/rtf/fuzz_rtf_reader -max_total_time=$(FUZZ_SECONDS) \
+	  -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix=crashes/ corpus

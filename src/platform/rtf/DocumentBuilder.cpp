@@ -91,8 +91,12 @@ void DocumentBuilder::applyBlock(const QTextBlockFormat &block, const QTextCharF
     if (breakBefore_)
         format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     breakBefore_ = false;
-    cursor_.setBlockFormat(format);
-    cursor_.setBlockCharFormat(mark);
+    // A new paragraph starts with the formats of the one before, which is
+    // most often what it ends with too; setting a format is not free.
+    if (cursor_.blockFormat() != format)
+        cursor_.setBlockFormat(format);
+    if (cursor_.blockCharFormat() != mark)
+        cursor_.setBlockCharFormat(mark);
 }
 
 void DocumentBuilder::text(const QString &text, const QTextCharFormat &format, bool inTable)

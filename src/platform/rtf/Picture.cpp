@@ -19,8 +19,9 @@ int hexValue(char c)
     return -1;
 }
 
-// Placeholders never grow past this, whatever size the file claims.
-constexpr int kMaxPlaceholderSide = 2000;
+constexpr int kPlaceholderSide = 16;
+// No picture is shown larger than this many pixels a side, whatever the file claims.
+constexpr qreal kMaxDisplaySide = 10000;
 
 } // namespace
 
@@ -103,20 +104,17 @@ QImage Picture::image(bool *placeholder) const
     if (!result.isNull())
         return result;
 
-    // A light box with a frame, so that the reader sees something was here.
-    const QSizeF size = displaySize(QImage());
-    const int w = std::clamp(qRound(size.width()), 8, kMaxPlaceholderSide);
-    const int h = std::clamp(qRound(size.height()), 8, kMaxPlaceholderSide);
-    QImage box(w, h, QImage::Format_RGB32);
+    // A small light box with a frame, shown at the picture's size, so that
+    // the reader sees something was here without it costing memory.
+    const int side = kPlaceholderSide;
+    QImage box(side, side, QImage::Format_RGB32);
     box.fill(QColor(235, 235, 235));
     const QRgb frame = qRgb(150, 150, 150);
-    for (int x = 0; x < w; ++x) {
-        box.setPixel(x, 0, frame);
-        box.setPixel(x, h - 1, frame);
-    }
-    for (int y = 0; y < h; ++y) {
-        box.setPixel(0, y, frame);
-        box.setPixel(w - 1, y, frame);
+    for (int i = 0; i < side; ++i) {
+        box.setPixel(i, 0, frame);
+        box.setPixel(i, side - 1, frame);
+        box.setPixel(0, i, frame);
+        box.setPixel(side - 1, i, frame);
     }
     return box;
 }
@@ -140,7 +138,7 @@ QSizeF Picture::displaySize(const QImage &image) const
     } else {
         w = h = 32;
     }
-    return QSizeF(std::min<qreal>(w * sx, 100000), std::min<qreal>(h * sy, 100000));
+    return QSizeF(std::min(w * sx, kMaxDisplaySide), std::min(h * sy, kMaxDisplaySide));
 }
 
 } // namespace rtf

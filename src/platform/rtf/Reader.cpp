@@ -133,6 +133,10 @@ void Reader::endDestination(const GroupState &closed)
     switch (closed.destination) {
     case Destination::FontTable:
         fonts_.groupEnd();
+        forgetFormats();
+        break;
+    case Destination::ColorTable:
+        forgetFormats();
         break;
     case Destination::Picture: {
         if (!picture_)
@@ -535,6 +539,25 @@ bool Reader::inTable() const
 // ---- formats ----
 
 QTextCharFormat Reader::charFormat(const CharState &chars) const
+{
+    for (const CachedFormat &cached : formatCache_) {
+        if (cached.valid && cached.state == chars)
+            return cached.format;
+    }
+    CachedFormat &slot = formatCache_[nextCacheSlot_++ % formatCache_.size()];
+    slot.state = chars;
+    slot.format = buildCharFormat(chars);
+    slot.valid = true;
+    return slot.format;
+}
+
+void Reader::forgetFormats()
+{
+    for (CachedFormat &cached : formatCache_)
+        cached.valid = false;
+}
+
+QTextCharFormat Reader::buildCharFormat(const CharState &chars) const
 {
     QTextCharFormat format;
     if (const FontInfo *font = fonts_.find(chars.font); font && !font->name.isEmpty())

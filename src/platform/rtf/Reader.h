@@ -11,6 +11,7 @@
 #include "Tokenizer.h"
 
 #include <QSet>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,8 @@ private:
     bool inTable() const;
 
     QTextCharFormat charFormat(const CharState &chars) const;
+    QTextCharFormat buildCharFormat(const CharState &chars) const;
+    void forgetFormats();
     QTextBlockFormat blockFormat(const ParaState &para) const;
     void warn(const QString &warning);
 
@@ -78,6 +81,15 @@ private:
     CharState runState_;
     QByteArray runBytes_;
     QString runText_;
+
+    // Recently built character formats: a document switches among a few.
+    struct CachedFormat {
+        CharState state;
+        QTextCharFormat format;
+        bool valid = false;
+    };
+    mutable std::array<CachedFormat, 8> formatCache_;
+    mutable std::size_t nextCacheSlot_ = 0;
 
     ReadResult result_;
     QSet<QString> warned_;

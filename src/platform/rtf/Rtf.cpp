@@ -18,7 +18,11 @@ ReadResult read(const QByteArray &data, QTextDocument &document)
     document.setUndoRedoEnabled(false);
     document.clear();
     QTextCursor cursor(&document);
+    // Inside an edit block the cursors skip laying out the paragraph after
+    // every insertion, which would make long paragraphs quadratic.
+    cursor.beginEditBlock();
     ReadResult result = Reader(cursor, true).read(data);
+    cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
     return result;
 }
