@@ -181,6 +181,17 @@ void TestConvertCommand::converts_data()
         << "to-g2.rtf" << QByteArray("Quillora Tamil");
     QTest::newRow("--legacy from plain text") << "plain-u.txt" << ("x " + kKaaUnicode + " y").toUtf8()
                                               << QStringList{"--legacy"} << "plain-g.txt" << QByteArray("x fh y");
+    const QByteArray rtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}{\\f1 Quillora Tamil;}}"
+                         "{\\f1 \\'e8fh\\'81}{\\f0  English}}");
+    QTest::newRow("RTF to text keeps glyph bytes") << "in.rtf" << rtf << QStringList() << "rtf-out.txt"
+                                                  << QByteArray("\xE8\x66\x68\x81 English");
+    // 232 is the bare k: க் then கா.
+    QTest::newRow("RTF --unicode to text")
+        << "in-u.rtf"
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}{\\f1 Quillora Tamil;}}"
+                      "{\\f1 \\'e8fh}{\\f0  English}}")
+        << QStringList{"--unicode"} << "rtf-u.txt"
+        << kUtf8Bom + (QStringLiteral("\u0B95\u0BCD") + kKaaUnicode + " English").toUtf8();
     QTest::newRow("option before the files") << "opt.htm" << page("Quillora Tamil", kKaaGlyphs)
                                               << QStringList{"--unicode"} << "opt.txt"
                                               << kUtf8Bom + (kKaaUnicode + " English").toUtf8();
