@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -198,12 +199,11 @@ int convertScript(QTextDocument &document, Script script)
 QPageLayout pageLayout(const rtf::PageSetup &page)
 {
     const auto points = [](int twips) { return twips / 20.0; };
-    QSizeF paper(points(page.paperWidth), points(page.paperHeight));
-    if (page.landscape && paper.width() < paper.height())
-        paper.transpose(); // the layout turns it itself
-    else if (!page.landscape && paper.width() > paper.height())
-        paper.transpose();
-    return QPageLayout(QPageSize(paper, QPageSize::Point), page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    // The page size goes in upright; the orientation turns it.
+    const double shortSide = points(std::min(page.paperWidth, page.paperHeight));
+    const double longSide = points(std::max(page.paperWidth, page.paperHeight));
+    return QPageLayout(QPageSize(QSizeF(shortSide, longSide), QPageSize::Point),
+                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(points(page.marginLeft), points(page.marginTop), points(page.marginRight),
                                  points(page.marginBottom)),
                        QPageLayout::Point);

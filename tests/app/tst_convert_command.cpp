@@ -44,7 +44,8 @@ private slots:
     void badInput();
     void converts_data();
     void converts();
-    void pdfEmbedsItsFonts();
+    void pdf_data();
+    void pdf();
     void odtIsAnOpenDocument();
     void unwritableOutputFails();
 
@@ -219,15 +220,37 @@ void TestConvertCommand::converts()
         QVERIFY2(output.contains(expected), output.left(2000).constData());
 }
 
-void TestConvertCommand::pdfEmbedsItsFonts()
+void TestConvertCommand::pdf_data()
 {
-    QVERIFY(writeBytes(path(QStringLiteral("pdf.htm")), page("Quillora Tamil", kKaaGlyphs)));
-    const Result r = run({path(QStringLiteral("pdf.htm")), path(QStringLiteral("out.pdf"))});
+    QTest::addColumn<QString>("inputName");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("mediaBox");
+
+    QTest::newRow("HTML on the default Letter page") << "pdf.htm" << page("Quillora Tamil", kKaaGlyphs)
+                                                     << QByteArray("[0 0 612.000000 792.000000]");
+    QTest::newRow("A4 from the RTF page setup")
+        << "a4.rtf" << QByteArray("{\\rtf1\\ansi\\paperw11906\\paperh16838{\\fonttbl{\\f0 Quillora Tamil;}}\\f0 fh\\par}")
+        << QByteArray("[0 0 595.000000 842.000000]");
+    QTest::newRow("landscape Letter from the RTF page setup")
+        << "land.rtf"
+        << QByteArray("{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape{\\fonttbl{\\f0 Quillora Tamil;}}\\f0 fh\\par}")
+        << QByteArray("[0 0 792.000000 612.000000]");
+}
+
+void TestConvertCommand::pdf()
+{
+    QFETCH(QString, inputName);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, mediaBox);
+
+    QVERIFY(writeBytes(path(inputName), input));
+    const QString output = path(inputName + QStringLiteral(".pdf"));
+    const Result r = run({path(inputName), output});
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    const QByteArray pdf = fileBytes(path(QStringLiteral("out.pdf")));
+    const QByteArray pdf = fileBytes(output);
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.contains("/FontFile2")); // a TrueType font program inside, not a reference by name
-    QVERIFY(pdf.contains("/Type /Page") || pdf.contains("/Type/Page"));
+    QVERIFY2(pdf.contains("/MediaBox " + mediaBox), pdf.left(3000).constData());
 }
 
 void TestConvertCommand::odtIsAnOpenDocument()
