@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 namespace platform::documents {
 
@@ -91,6 +92,8 @@ Loaded readInto(QTextDocument &document, const QByteArray &bytes, const QString 
         readRtf(bytes, document, path, loaded);
         break;
     case kHtml:
+        // Pictures named relative to the page are found beside it.
+        document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
         document.setHtml(decodeHtml(bytes));
         break;
     default:

@@ -125,6 +125,7 @@ private slots:
     void htmlKeepsGlyphRuns();
     void decodesHtmlByItsCharset_data();
     void decodesHtmlByItsCharset();
+    void htmlFindsPicturesBesideIt();
 
     void rtfRoundTrip();
     void rtfImportInsertsAtTheCaret();
@@ -379,6 +380,22 @@ void TestDocumentFiles::decodesHtmlByItsCharset()
     QTextDocument document;
     docs::load(document, file, docs::kHtml);
     QCOMPARE(document.toRawText(), text);
+}
+
+void TestDocumentFiles::htmlFindsPicturesBesideIt()
+{
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("site/img")));
+    QImage picture(5, 2, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(path(QStringLiteral("site/img/p.png"))));
+    const QString file = path(QStringLiteral("site/page.htm"));
+    QVERIFY(writeBytes(file, "<p>a<img src=\"img/p.png\">b</p>"));
+
+    QTextDocument document;
+    docs::load(document, file, docs::kHtml);
+    const QImage image =
+        document.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("img/p.png"))).value<QImage>();
+    QCOMPARE(image.size(), QSize(5, 2));
 }
 
 void TestDocumentFiles::rtfRoundTrip()
