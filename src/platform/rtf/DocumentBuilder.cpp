@@ -51,8 +51,16 @@ void DocumentBuilder::openTable()
     cursor_ = table_->cellAt(0, 0).firstCursorPosition();
 }
 
+void DocumentBuilder::trimSpareRows()
+{
+    const int used = row_ + 1;
+    if (table_->rows() > used)
+        table_->removeRows(used, table_->rows() - used);
+}
+
 void DocumentBuilder::closeTable()
 {
+    trimSpareRows();
     cursor_ = table_->lastCursorPosition();
     cursor_.movePosition(QTextCursor::NextBlock);
     table_ = nullptr;
@@ -61,8 +69,18 @@ void DocumentBuilder::closeTable()
 
 void DocumentBuilder::moveToCell()
 {
+    if (rowEnded_ && row_ + 1 >= kMaxRows) {
+        // Qt's tables slow down with size; a very long one goes on as a new table.
+        rowsCapped_ = true;
+        closeTable();
+        openTable();
+    }
     if (rowEnded_) {
-        table_->appendRows(1);
+        // Rows are added in ever larger batches: adding rows makes the table
+        // re-index all its cells, which row by row would be quadratic. The
+        // spare rows go when the table closes.
+        if (row_ + 1 >= table_->rows())
+            table_->appendRows(std::min(table_->rows(), kRowBatch));
         ++row_;
         column_ = 0;
         rowEnded_ = rowHasCells_ = false;
@@ -177,6 +195,8 @@ void DocumentBuilder::finish(const QTextBlockFormat &block, const QTextCharForma
 {
     if (table_ && rowEnded_)
         closeTable();
+    else if (table_)
+        trimSpareRows();
     if (force || contentSinceParagraph_ || breakBefore_)
         applyBlock(block, mark);
 }

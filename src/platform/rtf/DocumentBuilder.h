@@ -16,6 +16,10 @@ public:
     // More columns than any word processor makes; cells past it go on as
     // paragraphs of the last cell, so their text stays.
     static constexpr int kMaxColumns = 64;
+    // Rows are added to a table this many at a time at most.
+    static constexpr int kRowBatch = 256;
+    // A table longer than this goes on as the next table.
+    static constexpr int kMaxRows = 1000;
 
     explicit DocumentBuilder(const QTextCursor &cursor);
 
@@ -33,11 +37,13 @@ public:
     void finish(const QTextBlockFormat &block, const QTextCharFormat &mark, bool force);
 
     bool columnsCapped() const { return columnsCapped_; }
+    bool rowsCapped() const { return rowsCapped_; }
 
 private:
     void enter(bool inTable);
     void openTable();
     void closeTable();
+    void trimSpareRows();
     void moveToCell();
     void applyBlock(const QTextBlockFormat &block, const QTextCharFormat &mark);
 
@@ -49,6 +55,7 @@ private:
     bool rowHasCells_ = false;
     bool widthsSet_ = false;
     bool columnsCapped_ = false;
+    bool rowsCapped_ = false;
     bool breakBefore_ = false;      // the current paragraph starts a page
     bool contentSinceParagraph_ = false;
     int imageCount_ = 0;

@@ -71,6 +71,9 @@ ReadResult Reader::read(const QByteArray &data)
     if (builder_.columnsCapped())
         warn(QStringLiteral("A table row has more than %1 cells; the rest are kept in its last cell.")
                  .arg(DocumentBuilder::kMaxColumns));
+    if (builder_.rowsCapped())
+        warn(QStringLiteral("A table longer than %1 rows is split into tables of that length.")
+                 .arg(DocumentBuilder::kMaxRows));
     return result_;
 }
 

@@ -82,6 +82,10 @@ void TestRtfHostileInput::finishesWithTheTextThatIsThere_data()
         << "{\\rtf1{\\fonttbl" + repeated("{\\f1\\fcharset204 X;}", 100000) + "}text}" << QStringList{"text"};
     QTest::newRow("a hundred thousand table rows without \\cell")
         << "{\\rtf1 " + repeated("\\trowd\\cellx100\\intbl x\\row", 100000) + "\\pard end}" << QStringList{"end"};
+    QTest::newRow("twenty thousand table rows")
+        << "{\\rtf1 " + repeated("\\trowd\\cellx100\\cellx200\\pard\\intbl a\\cell b\\cell\\row\n", 19999)
+               + "\\trowd\\cellx100\\cellx200\\pard\\intbl last\\cell cell\\cell\\row\\pard end}"
+        << QStringList{"last\ncell\nend"};
     QTest::newRow("ten thousand page breaks")
         << "{\\rtf1 a" + repeated("\\page", 10000) + " b}" << QStringList{"a", "b"};
     QTest::newRow("thousand pictures of garbage")
