@@ -695,6 +695,13 @@ void TestDocumentFiles::peerReadsOurRtf()
     cursor.insertBlock();
     cursor.insertText(glyphs(QStringLiteral("102 104 32 232")), fontFormat(kTamilFont));
     cursor.insertBlock();
+    QTextTable *table = cursor.insertTable(2, 2);
+    const QStringList cells{glyphs(QStringLiteral("102 104")), "b1", "a2", glyphs(QStringLiteral("232"))};
+    for (int i = 0; i < 4; ++i) {
+        QTextCursor cell = table->cellAt(i / 2, i % 2).firstCursorPosition();
+        cell.insertText(cells.at(i), fontFormat(i % 3 == 0 ? kTamilFont : QStringLiteral("Liberation Serif")));
+    }
+    cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("last line"));
     const QString file = path(QStringLiteral("ours.rtf"));
     docs::rtfExport(document, file);
@@ -704,9 +711,10 @@ void TestDocumentFiles::peerReadsOurRtf()
     QString theirs = QString::fromUtf8(fileBytes(text.first()));
     theirs.remove(QChar(0xFEFF));
     theirs.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    while (theirs.endsWith(QLatin1Char('\n')))
-        theirs.chop(1);
-    QCOMPARE(theirs, docs::documentText(document));
+    // Both put each paragraph and each table cell on a line of its own; they
+    // differ only in the empty lines around a table.
+    const auto lines = [](const QString &text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
+    QCOMPARE(lines(theirs), lines(docs::documentText(document)));
 }
 
 QTEST_MAIN(TestDocumentFiles)
