@@ -273,9 +273,9 @@ int runConvertCommand(const QStringList &arguments)
 
     if (options.script != Script::Keep) {
         const int unmapped = convertScript(document, options.script);
-        if (unmapped > 0)
-            std::fprintf(stderr, "quillora: %d characters have no glyph in %s and were written as '?'\n", unmapped,
-                         qPrintable(kGlyphTamilFont));
+        if (unmapped > 0) // a warning: the rest of the document is still worth having
+            std::fprintf(stderr, "quillora: %d %s no glyph in %s and became '?'\n", unmapped,
+                         unmapped == 1 ? "character has" : "characters have", qPrintable(kGlyphTamilFont));
     }
 
     try {

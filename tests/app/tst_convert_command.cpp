@@ -46,6 +46,7 @@ private slots:
     void converts();
     void pdf_data();
     void pdf();
+    void legacyWarnsOfLettersWithoutGlyph();
     void odtIsAnOpenDocument();
     void unwritableOutputFails();
 
@@ -251,6 +252,16 @@ void TestConvertCommand::pdf()
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.contains("/FontFile2")); // a TrueType font program inside, not a reference by name
     QVERIFY2(pdf.contains("/MediaBox " + mediaBox), pdf.left(3000).constData());
+}
+
+void TestConvertCommand::legacyWarnsOfLettersWithoutGlyph()
+{
+    // U+0BFA, the Tamil number sign, has no glyph in the font.
+    QVERIFY(writeBytes(path(QStringLiteral("sign.txt")), QStringLiteral("\u0BFA ").toUtf8() + kKaaUnicode.toUtf8()));
+    const Result r = run({path(QStringLiteral("sign.txt")), path(QStringLiteral("sign-out.txt")), "--legacy"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray("quillora: 1 character has no glyph in Quillora Tamil and became '?'\n"));
+    QCOMPARE(fileBytes(path(QStringLiteral("sign-out.txt"))), QByteArray("? fh"));
 }
 
 void TestConvertCommand::odtIsAnOpenDocument()
