@@ -266,13 +266,25 @@ void TestConvertCommand::legacyWarnsOfLettersWithoutGlyph()
 
 void TestConvertCommand::odtIsAnOpenDocument()
 {
-    QVERIFY(writeBytes(path(QStringLiteral("odt.txt")), "words"));
-    const Result r = run({path(QStringLiteral("odt.txt")), path(QStringLiteral("out.odt"))});
+    QVERIFY(writeBytes(path(QStringLiteral("odt.htm")), page("Quillora Tamil", kKaaGlyphs + "\u20AC")));
+    const Result r = run({path(QStringLiteral("odt.htm")), path(QStringLiteral("out.odt"))});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QByteArray odt = fileBytes(path(QStringLiteral("out.odt")));
     QVERIFY(odt.startsWith("PK\x03\x04"));
     QVERIFY(odt.contains("application/vnd.oasis.opendocument.text"));
     QVERIFY(odt.contains("content.xml"));
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed: the text inside the ODT file was not read back");
+    QProcess lo;
+    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + path(QStringLiteral("lo-profile")),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                       QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
+                       path(QStringLiteral("lo")), path(QStringLiteral("out.odt"))});
+    QVERIFY2(lo.waitForFinished(180000), "LibreOffice did not finish");
+    QString text = QString::fromUtf8(fileBytes(path(QStringLiteral("lo/out.txt")))).remove(QChar(0xFEFF)).trimmed();
+    QCOMPARE(text, kKaaGlyphs + QStringLiteral("\u20AC English"));
 }
 
 void TestConvertCommand::unwritableOutputFails()
