@@ -266,7 +266,7 @@ int runConvertCommand(const QStringList &arguments)
     document.setUndoRedoEnabled(false); // one pass, nothing to undo
     docs::Loaded loaded;
     try {
-        loaded = docs::readNew(document, options.input, options.inputFormat);
+        loaded = docs::load(document, options.input, options.inputFormat);
     } catch (const platform::ControlError &e) {
         return inputError(e.description);
     }

@@ -34,11 +34,6 @@ struct Loaded {
 // Replaces `document` with the file.
 Loaded load(QTextDocument &document, const QString &path, int format);
 
-// Reads the file into a new, empty document in one pass, for callers that
-// throw the document away on failure (the converter). After a failure the
-// document may hold part of the file.
-Loaded readNew(QTextDocument &document, const QString &path, int format);
-
 void rtfExport(const QTextDocument &document, const QString &path, const rtf::PageSetup &page = {});
 void saveText(const QTextDocument &document, const QString &path);
 void saveHtml(const QTextDocument &document, const QString &path);
