@@ -74,6 +74,12 @@ void MainWindow::attachDocument(DocumentWindow *window)
 
     QMdiSubWindow *sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The window menu's own shortcuts (Ctrl+W closes, on this desktop) must
+    // not shadow the editor's: Ctrl+W centres text here.
+    if (QMenu *systemMenu = sub->systemMenu()) {
+        for (QAction *entry : systemMenu->actions())
+            entry->setShortcut(QKeySequence());
+    }
     sub->setWindowTitle(window->windowTitle());
     sub->showMaximized();
     mdi_->setActiveSubWindow(sub);

@@ -425,6 +425,11 @@ void TestMainWindow::toggleOnMixedSelection()
     w.action("mnuFormBol")->trigger();
     QCOMPARE(doc->FontBold(), QVariant(false));
     QVERIFY(!w.mainButton("Bold")->isChecked());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keySequence(doc, QKeySequence(QStringLiteral("Ctrl+W"))); // centre, not close
+    QCOMPARE(doc->Alignment(), QVariant(2));
+    QCOMPARE(w.DocumentCount, 1);
     w.action("mnuRAlign")->trigger();
     QCOMPARE(doc->Alignment(), QVariant(1));
     QVERIFY(w.mainButton("Align Right")->isChecked());
