@@ -85,6 +85,8 @@ private slots:
     void toolbarRemarks();
     void toolbarDispatchIsByExactKey();
     void unbuiltCommandsAreDisabled();
+    void menuShortcutsReachTheMenus_data();
+    void menuShortcutsReachTheMenus();
 };
 
 void TestMainWindow::initTestCase()
@@ -573,6 +575,37 @@ void TestMainWindow::unbuiltCommandsAreDisabled()
         QVERIFY2(!w.mainButton(QString::fromLatin1(key))->isEnabled(), key);
     QVERIFY(!w.secondButton("PrintView")->isEnabled());
     QVERIFY(!w.languageBar().cmbZoom->isEnabled());
+}
+
+void TestMainWindow::menuShortcutsReachTheMenus_data()
+{
+    QTest::addColumn<QString>("chord");
+    // Menu chords typed in a document must reach the menus, not the editor.
+    for (const char *chord : {"Ctrl+K", "Ctrl+E", "Ctrl+D", "Ctrl+R", "Ctrl+G", "Ctrl+J", "Ctrl+W",
+                              "Ctrl+B", "Ctrl+I", "Ctrl+U", "Ctrl+N", "F3", "F4"})
+        QTest::newRow(chord) << QString::fromLatin1(chord);
+}
+
+void TestMainWindow::menuShortcutsReachTheMenus()
+{
+    QFETCH(QString, chord);
+    Started s;
+    MainWindow &w = s.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    platform::TextControl *doc = w.activeDocument();
+    doc->setFocus();
+    doc->SetSelText(QStringLiteral("abc def"));
+    doc->SetSelStart(2);
+    QAction *target = nullptr;
+    for (QAction *a : w.findChildren<QAction *>()) {
+        if (a->shortcut() == QKeySequence(chord) && a->isEnabled())
+            target = a;
+    }
+    QVERIFY2(target, qPrintable(chord));
+    QSignalSpy triggered(target, &QAction::triggered);
+    QTest::keySequence(doc, QKeySequence(chord));
+    QCOMPARE(triggered.count(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)
