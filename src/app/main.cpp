@@ -7,6 +7,7 @@
 #include "shell/Splash.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -64,10 +65,13 @@ int main(int argc, char **argv)
 
     platform::installWidgetMessageBoxes();
     std::unique_ptr<shell::MainWindow> mainWindow;
-    auto *splash = new shell::Splash([&mainWindow] {
+    const QStringList files = app.arguments().mid(1);
+    auto *splash = new shell::Splash([&mainWindow, files] {
         mainWindow = std::make_unique<shell::MainWindow>();
         mainWindow->load();
         mainWindow->show();
+        for (const QString &file : files)
+            mainWindow->OpenDocument(QFileInfo(file).absoluteFilePath());
     });
     splash->show();
     return app.exec();

@@ -3,6 +3,7 @@
 // the character and paragraph format of the caret or selection, tables and
 // images at the caret, the page and view settings, and the edit commands.
 #include "platform/EditControl.h"
+#include "platform/rtf/Rtf.h"
 
 #include <QColor>
 #include <QTextCharFormat>
@@ -85,12 +86,24 @@ public:
     // Selects the whole text: SelStart 0, SelLength the text's length.
     void SelectAll();
 
+    // Files. Load replaces the document (format 5 RTF, 1 plain text, 4
+    // HTML) and takes an RTF file's page; RTFExport writes the whole
+    // document with that page; the imports insert at the caret. Failures
+    // throw ControlError (75 for a file that cannot be read or written) and
+    // leave the document, or the old file, as it was.
+    void Load(const QString &path, int unused, int format);
+    void RTFExport(const QString &path) const;
+    void RTFImport(const QString &path);
+    void TextImport(const QString &path);
+    const rtf::PageSetup &pageSetup() const { return pageSetup_; }
+
 signals:
     // After every caret move and every edit.
     void positionChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
 
 private:
     // The value `read` gives for the character format typing at the caret
@@ -103,6 +116,7 @@ private:
     void notePosition();
     void paintGridLines();
 
+    rtf::PageSetup pageSetup_;
     int tabType_ = 1;
     int pageWidth_ = 12240;
     int pageHeight_ = 15840;

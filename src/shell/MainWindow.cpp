@@ -8,6 +8,7 @@
 #include "shell/StatusPanels.h"
 #include "shell/ToolbarTable.h"
 #include "shell/Twips.h"
+#include "shell/files/RecentFiles.h"
 #include "platform/ControlError.h"
 #include "platform/TextControl.h"
 
@@ -23,7 +24,8 @@
 
 namespace shell {
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), dlgComm_(this), recent_(std::make_unique<files::RecentFiles>(settings_))
 {
     setWindowTitle(QStringLiteral("Quillora"));
     move(twipsToPixels(255), twipsToPixels(1020));

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -16,6 +17,9 @@ class QToolBar;
 
 namespace platform {
 class TextControl;
+}
+namespace shell::files {
+class RecentFiles;
 }
 
 namespace shell {
@@ -37,9 +41,17 @@ public:
     void NewDocumentWindow();
     void EnableDocumentCommands();
     void MenuDisabler();
-    // Saves the active document; sets SaveSucceeded. (Writing files comes
-    // with the file commands: until then no save completes.)
+    // Opens a file in a new document window; an empty path asks for one.
+    void OpenDocument(const QString &path);
+    void AddRecentFile(const QString &path);
+    void LoadRecentFiles();
+    // Saves the active document where it came from (asking for a name when
+    // it has none); sets SaveSucceeded to whether it was written.
     void FileSave();
+    // Saves the active document under a name the user chooses.
+    void FileSaveAs();
+    // Inserts a file the user chooses at the caret of the active document.
+    void InsertTextFile();
 
     DocumentWindow *activeDocumentWindow() const;
     platform::TextControl *activeDocument() const;
@@ -99,6 +111,9 @@ private:
     void fillWindowMenu();
     void newCommand();
     void exitCommand();
+    // Writes the active document to `path` in `savedFormat`; false after
+    // telling the user why it could not.
+    bool writeActiveDocument(const QString &path, int savedFormat);
 
     // What the caret synchronisation writes to.
     void setBoldPressed(bool on) override;
@@ -116,6 +131,7 @@ private:
 
     platform::SettingsStore settings_;
     platform::CommonDialog dlgComm_;
+    std::unique_ptr<files::RecentFiles> recent_;
     QMdiArea *mdi_ = nullptr;
     QToolBar *tbToolbar_ = nullptr;
     QToolBar *tbBar2_ = nullptr;

@@ -29,7 +29,15 @@ void MainWindow::wireCommands()
 
     // File
     wire("mnuFileNew", [this] { newCommand(); });
+    wire("mnuFileOpen", [this] { OpenDocument(QString()); });
+    wire("mnuFileSave", [this] { FileSave(); });
+    wire("mnuFileSaveAs", [this] { FileSaveAs(); });
     wire("mnuFileExit", [this] { exitCommand(); });
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("MnuFilemru(%1)").arg(i);
+        wire(name, [this, name] { OpenDocument(action(name)->text()); });
+    }
+    wire("mnuInsile", [this] { InsertTextFile(); });
 
     // Edit, and the pop-up menu's twins
     wire("mnuUndo", [doc] { formatting::undo(doc()); });
@@ -79,6 +87,8 @@ void MainWindow::wireCommands()
 
     // The main toolbar, by key.
     wireButton(mainButtons_, mainDispatch_, "New", [this] { newCommand(); });
+    wireButton(mainButtons_, mainDispatch_, "Open", [this] { OpenDocument(QString()); });
+    wireButton(mainButtons_, mainDispatch_, "Save", [this] { FileSave(); });
     wireButton(mainButtons_, mainDispatch_, "Cut", [doc] { formatting::cut(doc()); });
     wireButton(mainButtons_, mainDispatch_, "Copy", [doc] { formatting::copy(doc()); });
     wireButton(mainButtons_, mainDispatch_, "Paste", [doc] { formatting::paste(doc()); });

@@ -116,11 +116,6 @@ void MainWindow::setDocumentCommandsShown(bool shown)
         setCommandEnabled(action(QString::fromLatin1(name)), shown);
 }
 
-void MainWindow::FileSave()
-{
-    SaveSucceeded = false;
-}
-
 bool MainWindow::documentClosing(DocumentWindow *window)
 {
     if (SkipClosePrompt) {

@@ -119,6 +119,7 @@ void MainWindow::load()
 
 void MainWindow::LoadMainSettings()
 {
+    LoadRecentFiles();
     const QString layout = settings_.GetSetting(QStringLiteral("Layout"), QStringLiteral("Rom"));
     if (layout == QLatin1String("Rem")) {
         language_->selectRemington();

@@ -282,6 +282,8 @@ void TestMainWindow::closePrompt()
     Started s;
     MainWindow &w = s.window;
     w.NewDocumentWindow();
+    // Yes saves: the new document has no file yet, and its Save As is cancelled.
+    platform::CommonDialog::setResponder([](platform::CommonDialog &, platform::DialogKind) { return false; });
     MessageRecorder messages{platform::MsgResult(answer)};
     QCOMPARE(w.documentArea()->activeSubWindow()->close(), closes);
     QCOMPARE(messages.shown.size(), 1);

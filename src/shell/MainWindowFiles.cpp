@@ -1,0 +1,220 @@
+// File commands: open, recent files, save, save as, insert a file.
+#include "shell/DocumentWindow.h"
+#include "shell/LanguageBar.h"
+#include "shell/MainWindow.h"
+#include "shell/files/FileFormats.h"
+#include "shell/files/RecentFiles.h"
+#include "platform/ControlError.h"
+#include "platform/DocumentFiles.h"
+#include "platform/Messages.h"
+#include "platform/TextControl.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace shell {
+namespace {
+
+using platform::ControlError;
+
+const QString kOpenFilter = QStringLiteral("Rich Text File (*.rtf) |*.rtf|Text File (*.txt) |*.txt|HyperText File (*.htm) |*.htm|");
+const QString kSaveFilter = QStringLiteral("Rich Text File (*.rtf)|*.rtf|Text File (*.txt)|*.txt|HyperText File (*.htm)|*.htm");
+const QString kInsertFilter = QStringLiteral("Rich Text Format (*.rtf)|*.rtf|Text Documents (*.txt)|*.txt");
+constexpr int kFileMustExist = 0x1000;
+constexpr int kHideReadOnly = 0x4;
+constexpr int kInsertFlags = 2054; // path must exist, hide read-only, prompt before overwriting
+
+// The format a name chosen in the Save dialog is written in, by the filter
+// chosen there; a name without an extension takes the filter's.
+int savedFormatForSaveFilter(int filterIndex, QString *path)
+{
+    static const char *const extensions[] = {".rtf", ".txt", ".htm"};
+    static const int formats[] = {files::kSavedRtf, files::kSavedPlainText, files::kSavedHtml};
+    const int index = (filterIndex >= 1 && filterIndex <= 3) ? filterIndex - 1 : 0;
+    if (QFileInfo(*path).suffix().isEmpty())
+        path->append(QLatin1String(extensions[index]));
+    // A name that says its format keeps it, whatever the filter.
+    const QString upper = path->right(3).toUpper();
+    if (upper == QLatin1String("RTF") || upper == QLatin1String("TXT") || upper == QLatin1String("HTM"))
+        return files::formatForPath(*path).saved;
+    return formats[index];
+}
+
+} // namespace
+
+void MainWindow::LoadRecentFiles()
+{
+    recent_->LoadRecentFiles();
+    for (int i = 0; i < files::RecentFiles::kCount; ++i) {
+        const files::RecentEntry &entry = recent_->entries()[i];
+        QAction *item = action(QStringLiteral("MnuFilemru(%1)").arg(i));
+        item->setText(entry.caption);
+        item->setVisible(entry.visible);
+        item->setEnabled(entry.enabled && !entry.caption.isEmpty());
+    }
+    action("mnuFileBar4")->setVisible(recent_->submenuVisible());
+}
+
+void MainWindow::AddRecentFile(const QString &path)
+{
+    recent_->AddRecentFile(path);
+    LoadRecentFiles();
+}
+
+void MainWindow::OpenDocument(const QString &path)
+{
+    const bool fromDialog = path.isEmpty();
+    QString fileName = path;
+    DocumentWindow *window = nullptr;
+    try {
+        if (fromDialog) {
+            dlgComm_.Flags = kFileMustExist | kHideReadOnly;
+            dlgComm_.Filter = kOpenFilter;
+            dlgComm_.DialogTitle = QStringLiteral("Open File");
+            dlgComm_.FileName.clear(); // a cancel leaves it empty
+            dlgComm_.ShowOpen();
+            fileName = dlgComm_.FileName;
+        }
+        if (fileName.isEmpty())
+            return;
+        ++DocumentCount;
+        EnableDocumentCommands();
+        window = new DocumentWindow;
+        window->setWindowTitle(fileName);
+        window->SavedName = fileName;
+        attachDocument(window);
+        const files::FileFormat format = files::formatForPath(fileName);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            window->rtftext()->Load(fileName, 0, format.load);
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+        window->SavedFormat = QString::number(format.saved);
+        AddRecentFile(fileName);
+        // The filter chosen in this very dialog may say the format; a file
+        // named on the command line or in the recent list keeps its name's.
+        if (fromDialog)
+            window->SavedFormat = QString::number(files::savedFormatForFilterIndex(dlgComm_.FilterIndex, format.saved));
+    } catch (const ControlError &error) {
+        if (error.number == platform::kCancelled || error.number == platform::kTypeMismatch
+            || error.number == platform::kObjectNotSet)
+            return;
+        if (error.number == platform::kFileAccess)
+            platform::MsgBox(QStringLiteral("File Not Found"));
+        else
+            platform::MsgBox(error.description);
+        if (window) {
+            SkipClosePrompt = true;
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+                sub->close();
+        }
+    }
+}
+
+bool MainWindow::writeActiveDocument(const QString &path, int savedFormat)
+{
+    platform::TextControl *doc = activeDocument();
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        switch (savedFormat) {
+        case files::kSavedPlainText:
+            platform::documents::saveText(*doc->document(), path);
+            break;
+        case files::kSavedHtml:
+            platform::documents::saveHtml(*doc->document(), path);
+            break;
+        default:
+            doc->RTFExport(path);
+            break;
+        }
+        QApplication::restoreOverrideCursor();
+        return true;
+    } catch (const ControlError &error) {
+        QApplication::restoreOverrideCursor();
+        platform::MsgBox(QStringLiteral("Can't save file: %1\n%2").arg(path, error.description));
+        return false;
+    }
+}
+
+void MainWindow::FileSave()
+{
+    SaveSucceeded = false;
+    DocumentWindow *window = activeDocumentWindow();
+    if (!window)
+        return;
+    if (window->SavedName == QLatin1String("%none%") || window->SavedFormat == QLatin1String("%none%")) {
+        FileSaveAs();
+        return;
+    }
+    SaveSucceeded = writeActiveDocument(window->SavedName, window->SavedFormat.toInt());
+}
+
+void MainWindow::FileSaveAs()
+{
+    SaveSucceeded = false;
+    DocumentWindow *window = activeDocumentWindow();
+    if (!window)
+        return;
+    dlgComm_.Filter = kSaveFilter;
+    dlgComm_.DialogTitle = QStringLiteral("Save As");
+    dlgComm_.FileName = window->SavedName == QLatin1String("%none%") ? window->windowTitle() : window->SavedName;
+    try {
+        dlgComm_.ShowSave();
+    } catch (const ControlError &) {
+        return; // cancelled: nothing written, the document stays as it is
+    }
+    QString path = dlgComm_.FileName;
+    if (path.isEmpty() || path == window->windowTitle() && window->SavedName == QLatin1String("%none%")) {
+        // The dialog came back without a new name (a cancel that did not fail).
+        if (QFileInfo(path).isRelative())
+            return;
+    }
+    const int format = savedFormatForSaveFilter(dlgComm_.FilterIndex, &path);
+    if (!writeActiveDocument(path, format))
+        return;
+    window->SavedName = path;
+    window->SavedFormat = QString::number(format);
+    window->setWindowTitle(path);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->setWindowTitle(path);
+    setWindowTitle(QStringLiteral("Quillora - %1").arg(path));
+    SaveSucceeded = true;
+}
+
+void MainWindow::InsertTextFile()
+{
+    platform::TextControl *doc = activeDocument();
+    if (!doc)
+        return;
+    dlgComm_.DialogTitle = QStringLiteral("Insert Text");
+    dlgComm_.Filter = kInsertFilter;
+    dlgComm_.Flags = kInsertFlags;
+    dlgComm_.CancelError = true;
+    dlgComm_.FileName.clear();
+    try {
+        dlgComm_.ShowOpen();
+    } catch (const ControlError &) {
+        return;
+    }
+    const QString path = dlgComm_.FileName;
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::SizeVerCursor);
+    try {
+        if (path.right(3).toUpper() == QLatin1String("RTF"))
+            doc->RTFImport(path);
+        else
+            doc->TextImport(path);
+    } catch (const ControlError &) {
+        platform::MsgBox(QStringLiteral("Can't insert file: ") + path);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace shell
