@@ -4,26 +4,13 @@
 #include "input/KeyRouting.h"
 #include "input/clsCommon.h"
 #include "platform/TextControl.h"
+#include "SampleDocument.h"
 #include "tamil/GlyphCodec.h"
 
 #include <QApplication>
 #include <cstdio>
 
 namespace {
-
-QString sampleDocument(int bytes)
-{
-    const QByteArray line = QByteArray("\x66\x6B\x68\x20\xE8\xA9\x6D\x20\x76\x68\x79\x20\x70\x79\x68\x20", 16)
-                                .repeated(5);
-    QString text;
-    text.reserve(bytes + line.size());
-    while (text.size() < bytes) {
-        text += tamil::glyphsToText(line);
-        text += QChar(u'\n');
-    }
-    text.truncate(bytes);
-    return text;
-}
 
 // "k", "a", Backspace: a consonant, a composition, a deletion.
 __attribute__((noinline)) void typeKeys(platform::TextControl &document, int rounds)

@@ -4,6 +4,7 @@
 #include "input/clsCommon.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/TextControl.h"
+#include "SampleDocument.h"
 #include "tamil/GlyphCodec.h"
 
 #include <QApplication>
@@ -12,20 +13,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QString sampleDocument(int bytes)
-{
-    const QByteArray line = QByteArray("\x66\x6B\x68\x20\xE8\xA9\x6D\x20\x76\x68\x79\x20\x70\x79\x68\x20", 16)
-                                .repeated(5);
-    QString text;
-    text.reserve(bytes + line.size());
-    while (text.size() < bytes) {
-        text += tamil::glyphsToText(line);
-        text += QChar(u'\n');
-    }
-    text.truncate(bytes);
-    return text;
-}
 
 void keyToRepaint(benchmark::State &state, bool middle)
 {

@@ -2,21 +2,12 @@
 // output format holds, with no display.
 #include "support/GlyphText.h"
 
+#include "support/Files.h"
+
 #include <QtTest>
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // An HTML page with one paragraph: a run in `font`, then English.
 QByteArray page(const QString &font, const QString &text)

@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include "support/Files.h"
+
 #include <QtTest>
 #include <functional>
 #include <unistd.h>
@@ -77,17 +79,6 @@ void writeTamilAndEnglish(QTextDocument &document, const QString &glyphText)
     cursor.insertText(QStringLiteral(" English"), fontFormat(QStringLiteral("Liberation Serif")));
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The number of the ControlError `action` throws, or 0 when it throws none.
 int failureOf(const std::function<void()> &action)

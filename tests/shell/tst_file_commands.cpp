@@ -5,6 +5,7 @@
 #include "platform/TextControl.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainWindow.h"
+#include "support/Files.h"
 #include "support/GlyphText.h"
 #include "support/MessageRecorder.h"
 
@@ -32,15 +33,7 @@ struct Started {
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QVERIFY(writeBytes(path, bytes));
 }
 
 // Answers the next file dialogs with `file` and `filterIndex`, or cancels.
@@ -200,7 +193,7 @@ void TestFileCommands::saveWritesWhereTheDocumentCameFrom()
     doc->SetSelText(glyphs(QStringLiteral("32 102 104")));
     s.window.action("mnuFileSave")->trigger();
     QVERIFY(s.window.SaveSucceeded);
-    QCOMPARE(platform::documents::decodeText(readFile(file)), QStringLiteral("old") + glyphs(QStringLiteral("32 102 104")));
+    QCOMPARE(platform::documents::decodeText(fileBytes(file)), QStringLiteral("old") + glyphs(QStringLiteral("32 102 104")));
 }
 
 void TestFileCommands::saveAsNamesANewDocument_data()
@@ -254,7 +247,7 @@ void TestFileCommands::failedSaveKeepsDocumentAndOldFile()
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY(messages.shown.first().text.startsWith(QStringLiteral("Can't save file: ")));
     QCOMPARE(s.window.activeDocumentWindow()->SavedName, file); // still where it came from
-    QCOMPARE(readFile(file), QByteArray("{\\rtf1 precious}"));
+    QCOMPARE(fileBytes(file), QByteArray("{\\rtf1 precious}"));
     QCOMPARE(s.window.DocumentCount, 2);
 }
 
@@ -266,7 +259,7 @@ void TestFileCommands::closePromptYesSavesAndCloses()
     MessageRecorder yes(platform::MsgResult::Yes);
     QVERIFY(s.window.documentArea()->activeSubWindow()->close());
     QCOMPARE(s.window.DocumentCount, 0);
-    QCOMPARE(platform::documents::decodeText(readFile(path("draft.txt"))), QStringLiteral("draft"));
+    QCOMPARE(platform::documents::decodeText(fileBytes(path("draft.txt"))), QStringLiteral("draft"));
 }
 
 void TestFileCommands::insertFileAtTheCaret()

@@ -1,4 +1,5 @@
 #include "Picture.h"
+#include "platform/rtf/Hex.h"
 
 #include "Units.h"
 
@@ -7,17 +8,6 @@
 
 namespace rtf {
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 constexpr int kPlaceholderSide = 16;
 // No picture is shown larger than this many pixels a side, whatever the file claims.

@@ -1,4 +1,5 @@
 #include "Tokenizer.h"
+#include "platform/rtf/Hex.h"
 
 #include <array>
 #include <limits>
@@ -20,17 +21,6 @@ constexpr std::array<bool, 256> kTextStops = makeTextStops();
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
