@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench clean fuzz
+.PHONY: all deps build run test bench install clean fuzz
 
 all: build
 
@@ -23,6 +23,12 @@ test: build
 
 bench: build
 	scripts/run-benchmarks $(BUILD)
+
+# The program, its data folder, the menu entry, and the Tamil font for the
+# whole desktop (PREFIX=/usr/local by default; run as root).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)
