@@ -93,6 +93,11 @@ void EditControl::keyPressEvent(QKeyEvent *event)
 {
     if (keyDown_)
         keyDown_(virtualKeyOf(event), shiftStateOf(event));
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        setOverwriteMode(!overwriteMode()); // typing goes over the text, or in between
+        event->accept();
+        return;
+    }
     const int code = characterCodeOf(event);
     if (code < 0 || !keyPress_) {
         QTextEdit::keyPressEvent(event);
@@ -173,6 +178,8 @@ void EditControl::typeCode(KeyCode code)
     default:
         if (code < 0 || code > 255 || (code < 32 && code != 9))
             return;
+        if (overwriteMode() && !c.hasSelection() && !c.atBlockEnd())
+            c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         c.insertText(QString(tamil::glyphToChar(std::uint8_t(code))));
         break;
     }

@@ -17,6 +17,7 @@ private slots:
     void keyPressEvent();
     void keyDownReportsShiftState();
     void richTextBoxIsAnEditTargetToo();
+    void insertKeyTogglesOverwriting();
 };
 
 void TestEditControl::selectionOperations()
@@ -168,6 +169,25 @@ void TestEditControl::richTextBoxIsAnEditTargetToo()
     target.SetSelStart(1);
     target.SetSelLength(1);
     QCOMPARE(target.SelText(), QStringLiteral("y"));
+}
+
+void TestEditControl::insertKeyTogglesOverwriting()
+{
+    platform::TextControl c;
+    c.setPlainText(QStringLiteral("abcd"));
+    c.SetSelStart(1);
+    c.setKeyPressHandler([](platform::KeyCode &key) {
+        if (key == 'k')
+            key = 232; // as a layout would
+    });
+    QTest::keyClick(&c, Qt::Key_Insert);
+    QVERIFY(c.overwriteMode());
+    QTest::keyClicks(&c, QStringLiteral("xk"));
+    QCOMPARE(codesOf(c.Text()), QStringLiteral("97 120 232 100")); // both typed over b and c
+    QTest::keyClick(&c, Qt::Key_Insert);
+    QVERIFY(!c.overwriteMode());
+    QTest::keyClicks(&c, QStringLiteral("k"));
+    QCOMPARE(codesOf(c.Text()), QStringLiteral("97 120 232 232 100"));
 }
 
 QTEST_MAIN(TestEditControl)
