@@ -78,11 +78,24 @@ private slots:
     void englishTypingLeavesEveryKey();
     void failures_data();
     void failures();
+
+private:
+    // Types the row's keys into an empty document and compares the glyphs.
+    void checkTyping();
 };
+
+void TestPhoneticLayout::checkTyping()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, written);
+    TypingFixture f;
+    f.type(keys);
+    QCOMPARE(f.codes(), written);
+}
 
 void TestPhoneticLayout::singleKeys_data()
 {
-    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("written");
 
     struct Row { const char *key; const char *written; };
@@ -115,11 +128,7 @@ void TestPhoneticLayout::singleKeys_data()
 
 void TestPhoneticLayout::singleKeys()
 {
-    QFETCH(QString, key);
-    QFETCH(QString, written);
-    TypingFixture f;
-    f.type(key);
-    QCOMPARE(f.codes(), written);
+    checkTyping();
 }
 
 void TestPhoneticLayout::consonantForms_data()
@@ -139,11 +148,7 @@ void TestPhoneticLayout::consonantForms_data()
 
 void TestPhoneticLayout::consonantForms()
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, written);
-    TypingFixture f;
-    f.type(keys);
-    QCOMPARE(f.codes(), written);
+    checkTyping();
 }
 
 void TestPhoneticLayout::longForms_data()
@@ -160,11 +165,7 @@ void TestPhoneticLayout::longForms_data()
 
 void TestPhoneticLayout::longForms()
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, written);
-    TypingFixture f;
-    f.type(keys);
-    QCOMPARE(f.codes(), written);
+    checkTyping();
 }
 
 void TestPhoneticLayout::typedSequences_data()
@@ -232,11 +233,7 @@ void TestPhoneticLayout::typedSequences_data()
 
 void TestPhoneticLayout::typedSequences()
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, written);
-    TypingFixture f;
-    f.type(keys);
-    QCOMPARE(f.codes(), written);
+    checkTyping();
 }
 
 void TestPhoneticLayout::caretAndSelection_data()
