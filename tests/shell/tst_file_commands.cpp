@@ -131,13 +131,19 @@ void TestFileCommands::cancelledOpenChangesNothing()
     shell::DocumentWindow *first = s.window.activeDocumentWindow();
     for (bool cancelError : {false, true}) {
         s.window.dlgComm().CancelError = cancelError;
-        answerDialogs(QString());
+        s.window.dlgComm().Flags = 0; // whatever the last use left
+        int flagsShown = -1;
+        CommonDialog::setResponder([&](CommonDialog &d, DialogKind) {
+            flagsShown = d.Flags;
+            return false;
+        });
         MessageRecorder messages;
         s.window.OpenDocument(QString());
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(s.window.DocumentCount, 1);
         QCOMPARE(first->SavedName, QStringLiteral("%none%"));
         QCOMPARE(first->SavedFormat, QStringLiteral("%none%"));
+        QVERIFY2(flagsShown & 0x1000, "the Open dialog must ask for an existing file every time");
     }
 }
 

@@ -85,6 +85,7 @@ private slots:
     void toolbarRemarks();
     void toolbarDispatchIsByExactKey();
     void unbuiltCommandsAreDisabled();
+    void formatMenuShowsTheSelection();
     void menuShortcutsReachTheMenus_data();
     void menuShortcutsReachTheMenus();
 };
@@ -577,6 +578,34 @@ void TestMainWindow::unbuiltCommandsAreDisabled()
         QVERIFY2(!w.mainButton(QString::fromLatin1(key))->isEnabled(), key);
     QVERIFY(!w.secondButton("PrintView")->isEnabled());
     QVERIFY(!w.languageBar().cmbZoom->isEnabled());
+}
+
+void TestMainWindow::formatMenuShowsTheSelection()
+{
+    Started s;
+    MainWindow &w = s.window;
+    platform::TextControl *doc = w.activeDocument();
+    w.languageBar().selectEnglish();
+    // Bold with nothing selected applies to what is typed next.
+    w.action("mnuFormBol")->trigger();
+    QTest::keyClicks(doc, QStringLiteral("ab"));
+    doc->SetSelText(QStringLiteral("\ncd"));
+    doc->SetSelStart(0);
+    doc->SetSelLength(1);
+    QCOMPARE(doc->FontBold(), QVariant(true));
+    doc->SetAlignment(1);
+    w.prepareMenu(QStringLiteral("mnuFormat"));
+    QVERIFY(w.action("mnuFormBol")->isChecked());
+    QVERIFY(w.action("mnuRAlign")->isChecked());
+    QVERIFY(!w.action("mnuLAlign")->isChecked());
+    // Paragraphs of two alignments leave the marks as they were.
+    doc->SetSelStart(0);
+    doc->SetSelLength(doc->textLength());
+    QVERIFY(!doc->Alignment().isValid());
+    w.prepareMenu(QStringLiteral("mnuFormat"));
+    QVERIFY(w.action("mnuRAlign")->isChecked());
+    QVERIFY(!w.action("mnuLAlign")->isChecked());
+    QVERIFY(!w.action("mnuFormatImage")->isEnabled()); // images are not built yet
 }
 
 void TestMainWindow::menuShortcutsReachTheMenus_data()
