@@ -12,6 +12,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
 
 namespace shell {
 
@@ -78,6 +80,19 @@ void MainWindow::wireCommands()
     wire("mnuTabRight", [this] { chooseTab(2, "mnuTabRight"); });
     wire("mnuTabCenter", [this] { chooseTab(3, "mnuTabCenter"); });
     wire("mnuTabDecimal", [this] { chooseTab(4, "mnuTabDecimal"); });
+
+    // View: each bar entry shows or hides its bars and carries the mark.
+    const auto toggleBars = [this](const char *entry, QList<QWidget *> bars) {
+        wire(entry, [this, entry, bars] {
+            QAction *mark = action(QString::fromLatin1(entry));
+            // The entry's check has already flipped with the click.
+            for (QWidget *bar : bars)
+                bar->setVisible(mark->isChecked());
+        });
+    };
+    toggleBars("mnuViewToolB", {tbToolbar_, tbBar2_});
+    toggleBars("mnuViewLangBar", {tbToolbar2_});
+    toggleBars("mnuViewStatus", {statusBar()});
 
     // Window
     wire("mnuWinCascade", [this] { mdi_->cascadeSubWindows(); });

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
 
@@ -86,6 +87,7 @@ private slots:
     void toolbarDispatchIsByExactKey();
     void unbuiltCommandsAreDisabled();
     void formatMenuShowsTheSelection();
+    void viewEntriesShowAndHideBars();
     void menuShortcutsReachTheMenus_data();
     void menuShortcutsReachTheMenus();
 };
@@ -606,6 +608,28 @@ void TestMainWindow::formatMenuShowsTheSelection()
     QVERIFY(w.action("mnuRAlign")->isChecked());
     QVERIFY(!w.action("mnuLAlign")->isChecked());
     QVERIFY(!w.action("mnuFormatImage")->isEnabled()); // images are not built yet
+}
+
+void TestMainWindow::viewEntriesShowAndHideBars()
+{
+    Started s;
+    MainWindow &w = s.window;
+    QToolBar *second = w.findChild<QToolBar *>(QStringLiteral("tbBar2"));
+    QToolBar *languages = w.findChild<QToolBar *>(QStringLiteral("tbToolbar2"));
+    QVERIFY(w.action("mnuViewToolB")->isChecked());
+    w.action("mnuViewToolB")->trigger();
+    QVERIFY(w.mainToolbar()->isHidden() && second->isHidden());
+    QVERIFY(!languages->isHidden());
+    QVERIFY(!w.action("mnuViewToolB")->isChecked());
+    w.action("mnuViewLangBar")->trigger();
+    QVERIFY(languages->isHidden());
+    w.action("mnuViewStatus")->trigger();
+    QVERIFY(w.statusBar()->isHidden());
+    for (const char *entry : {"mnuViewToolB", "mnuViewLangBar", "mnuViewStatus"})
+        w.action(QString::fromLatin1(entry))->trigger();
+    QVERIFY(!w.mainToolbar()->isHidden() && !second->isHidden() && !languages->isHidden());
+    QVERIFY(!w.statusBar()->isHidden());
+    QVERIFY(w.action("mnuViewStatus")->isChecked());
 }
 
 void TestMainWindow::menuShortcutsReachTheMenus_data()
