@@ -61,6 +61,7 @@ private slots:
     void openTakesTheFormatFromTheName();
     void cancelledOpenChangesNothing();
     void missingRecentFileSaysFileNotFound();
+    void unreadableFileSaysWhyAndOpensNothing();
     void recentFilesMenuFollowsOpens();
     void saveWritesWhereTheDocumentCameFrom();
     void saveAsNamesANewDocument_data();
@@ -162,6 +163,19 @@ void TestFileCommands::missingRecentFileSaysFileNotFound()
     QCOMPARE(s.window.documentWindows().size(), 1);
     QVERIFY(!s.window.SkipClosePrompt);
     QCOMPARE(platform::SettingsStore().GetSetting(QStringLiteral("MRU0")), path("gone.rtf"));
+}
+
+void TestFileCommands::unreadableFileSaysWhyAndOpensNothing()
+{
+    writeFile(path("not-really.rtf"), QByteArray("\x89PNG\r\n\x1a\n binary, not a document", 32));
+    Started s;
+    MessageRecorder messages;
+    s.window.OpenDocument(path("not-really.rtf"));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown.first().text.contains(path("not-really.rtf")), qPrintable(messages.shown.first().text));
+    QCOMPARE(s.window.DocumentCount, 1);
+    QCOMPARE(s.window.documentWindows().size(), 1);
+    QVERIFY(platform::SettingsStore().GetSetting(QStringLiteral("MRU0")).isEmpty());
 }
 
 void TestFileCommands::recentFilesMenuFollowsOpens()
