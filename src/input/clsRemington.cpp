@@ -6,18 +6,6 @@ using platform::ControlError;
 using platform::EditTarget;
 using platform::KeyCode;
 
-namespace {
-// Runs one step of a composition; a failed step is skipped.
-template <typename F>
-void guarded(F step)
-{
-    try {
-        step();
-    } catch (const ControlError &) {
-    }
-}
-} // namespace
-
 clsRemington &clsRemington::instance()
 {
     static clsRemington engine;
@@ -37,8 +25,8 @@ std::optional<KeyCode> clsRemington::KeyPress(EditTarget &target, const KeyCode 
         // At the start of the text there is no glyph to compose with.
         std::uint8_t composed = 0;
         if (caret > 0) {
-            guarded([&] { target.SetSelStart(caret - 1); });
-            guarded([&] { target.SetSelLength(1); });
+            platform::skipOnFailure([&] { target.SetSelStart(caret - 1); });
+            platform::skipOnFailure([&] { target.SetSelLength(1); });
             QString before;
             try {
                 before = target.SelText();
@@ -49,10 +37,10 @@ std::optional<KeyCode> clsRemington::KeyPress(EditTarget &target, const KeyCode 
                 composed = remington::composedGlyph(key, tamil::charToGlyph(before.at(0)));
         }
         if (composed != 0) {
-            guarded([&] { target.SetSelText(QString(tamil::glyphToChar(composed))); });
+            platform::skipOnFailure([&] { target.SetSelText(QString(tamil::glyphToChar(composed))); });
         } else {
-            guarded([&] { target.SetSelStart(caret); });
-            guarded([&] { target.SetSelText(QString(QChar(char16_t(key)))); });
+            platform::skipOnFailure([&] { target.SetSelStart(caret); });
+            platform::skipOnFailure([&] { target.SetSelText(QString(QChar(char16_t(key)))); });
         }
         return std::nullopt;
     }

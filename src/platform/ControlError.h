@@ -23,4 +23,17 @@ struct ControlError : std::runtime_error {
     QString description;
 };
 
+// Runs one step of a handler whose rule is to skip a step that fails and
+// go on with the next. True when the step ran through.
+template <typename Step>
+bool skipOnFailure(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const ControlError &) {
+        return false;
+    }
+}
+
 } // namespace platform

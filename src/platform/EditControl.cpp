@@ -104,16 +104,12 @@ void EditControl::keyPressEvent(QKeyEvent *event)
         return;
     }
     KeyCode key = KeyCode(code);
-    beginKey();
-    try {
+    {
+        const KeyEdit edit(*this);
         keyPress_(key);
         if (key != 0 && key != code)
             typeCode(key);
-    } catch (...) {
-        endKey();
-        throw;
     }
-    endKey();
     if (key == code)
         QTextEdit::keyPressEvent(event); // the editor's own handling of the key
     else
@@ -123,17 +119,11 @@ void EditControl::keyPressEvent(QKeyEvent *event)
 void EditControl::typeKey(KeyCode code)
 {
     KeyCode key = code;
-    beginKey();
-    try {
-        if (keyPress_)
-            keyPress_(key);
-        if (key != 0)
-            typeCode(key);
-    } catch (...) {
-        endKey();
-        throw;
-    }
-    endKey();
+    const KeyEdit edit(*this);
+    if (keyPress_)
+        keyPress_(key);
+    if (key != 0)
+        typeCode(key);
 }
 
 void EditControl::beginKey()

@@ -55,6 +55,11 @@ private:
     // one, and layout and the caret's x are worked out once, when it is done.
     void beginKey();
     void endKey();
+    struct KeyEdit {
+        explicit KeyEdit(EditControl &control) : control(control) { control.beginKey(); }
+        ~KeyEdit() { control.endKey(); }
+        EditControl &control;
+    };
 
     // Types `code` at the caret: Enter breaks the paragraph, Backspace
     // deletes, a glyph code inserts its character.

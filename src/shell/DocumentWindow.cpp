@@ -25,10 +25,7 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     rtftext_->viewport()->installEventFilter(this);
 
     // A new window's page; a missing printer never stops the window loading.
-    try {
-        rtftext_->SetViewMode(1);
-    } catch (const platform::ControlError &) {
-    }
+    platform::skipOnFailure([this] { rtftext_->SetViewMode(1); });
     rtftext_->SetPageWidth(12240);
     rtftext_->SetPageHeight(15840);
 }
@@ -66,18 +63,18 @@ bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
 void DocumentWindow::PopUpEditMenu(const PopUpEntries &e) const
 {
     const bool selected = rtftext_->SelLength() != 0;
-    e.cut->setEnabled(selected);
-    e.copy->setEnabled(selected);
-    e.erase->setEnabled(selected);
+    e.enable(e.cut, selected);
+    e.enable(e.copy, selected);
+    e.enable(e.erase, selected);
 }
 
 void DocumentWindow::PopUpTableMenu(const PopUpEntries &e) const
 {
     const bool inTable = rtftext_->TableAtInputPos() != 0;
-    e.tableAttributes->setEnabled(inTable && e.tableAttributes->property("wired").toBool());
-    e.tableDeleteLine->setEnabled(inTable && e.tableDeleteLine->property("wired").toBool());
-    e.tableInsert->setEnabled(rtftext_->TableCanInsert() && e.tableInsert->property("wired").toBool());
-    e.gridLines->setEnabled(e.gridLines->property("wired").toBool());
+    e.enable(e.tableAttributes, inTable);
+    e.enable(e.tableDeleteLine, inTable);
+    e.enable(e.tableInsert, rtftext_->TableCanInsert());
+    e.enable(e.gridLines, true);
 }
 
 void DocumentWindow::GeneralCheck(const PopUpEntries &e) const

@@ -18,6 +18,8 @@ struct PopUpEntries {
     QAction *cut, *copy, *paste, *erase;
     QAction *left, *center, *right, *justify;
     QAction *tableInsert, *tableDeleteLine, *tableAttributes, *gridLines;
+    // Enables or disables an entry as the main window allows its commands.
+    std::function<void(QAction *, bool)> enable;
 };
 
 class DocumentWindow : public QWidget {

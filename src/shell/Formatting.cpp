@@ -11,15 +11,6 @@ using platform::ControlError;
 namespace formatting {
 namespace {
 
-template <typename F>
-void ignoringFailure(F step)
-{
-    try {
-        step();
-    } catch (const ControlError &) {
-    }
-}
-
 bool isOn(const QVariant &value) { return value.isValid() && value.toBool(); }
 
 // Shows the colour dialog; false when the user cancelled it.
@@ -42,7 +33,7 @@ void toggle(platform::TextControl *doc, Toggle which)
 {
     if (!doc)
         return;
-    ignoringFailure([&] {
+    platform::skipOnFailure([&] {
         switch (which) {
         case Toggle::Bold: doc->SetFontBold(!isOn(doc->FontBold())); break;
         case Toggle::Italic: doc->SetFontItalic(!isOn(doc->FontItalic())); break;
@@ -55,26 +46,26 @@ void toggle(platform::TextControl *doc, Toggle which)
 void setStrikeThru(platform::TextControl *doc, bool on)
 {
     if (doc)
-        ignoringFailure([&] { doc->SetFontStrikeThru(on); });
+        platform::skipOnFailure([&] { doc->SetFontStrikeThru(on); });
 }
 
 void setAlignment(platform::TextControl *doc, int code)
 {
     if (doc)
-        ignoringFailure([&] { doc->SetAlignment(code); });
+        platform::skipOnFailure([&] { doc->SetAlignment(code); });
 }
 
 void setTabType(platform::TextControl *doc, int type)
 {
     if (doc)
-        ignoringFailure([&] { doc->SetTabType(type); });
+        platform::skipOnFailure([&] { doc->SetTabType(type); });
 }
 
 void textColour(platform::TextControl *doc, platform::CommonDialog &dialog)
 {
     if (!doc)
         return;
-    ignoringFailure([&] {
+    platform::skipOnFailure([&] {
         if (chooseColour(dialog))
             doc->SetForeColor(dialog.Color);
     });
@@ -94,7 +85,7 @@ void textBackground(platform::TextControl *doc, platform::CommonDialog &dialog, 
                              QStringLiteral("Error Occured"));
     }
     if (chosen)
-        ignoringFailure([&] { doc->SetTextBkColor(dialog.Color); });
+        platform::skipOnFailure([&] { doc->SetTextBkColor(dialog.Color); });
 }
 
 void fonts(platform::TextControl *doc)
@@ -127,7 +118,7 @@ void selectAll(platform::TextControl *doc)
 void clearSelection(platform::TextControl *doc)
 {
     if (doc)
-        ignoringFailure([&] { doc->SetSelText(QString()); });
+        platform::skipOnFailure([&] { doc->SetSelText(QString()); });
 }
 
 } // namespace formatting

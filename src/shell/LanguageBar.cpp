@@ -22,16 +22,6 @@ const QStringList kSizes = {"6", "8", "10", "12", "14", "16", "18", "24", "28",
 const QStringList kZooms = {"10 %", "20 %", "25 %", "50 %", "75 %", "100 %", "150 %",
                             "200 %", "250 %", "300 %", "400 %", "Fit Width", "Fit Page"};
 
-// Runs one step of a handler; a step that fails is skipped.
-template <typename F>
-void guarded(F step)
-{
-    try {
-        step();
-    } catch (const platform::ControlError &) {
-    }
-}
-
 // A line edit that takes no typing at all: the "Size" caption.
 class CaptionBox : public QLineEdit {
 public:
@@ -55,9 +45,9 @@ LanguageBar::LanguageBar(QToolBar *languagesBar, QToolBar *secondBar, platform::
     : QObject(languagesBar), settings_(settings), menu_(menu), activeDocument_(std::move(activeDocument))
 {
     optTamil = option(QStringLiteral("Tamil"), QStringLiteral("Type In Tamil"), languagesBar);
-    cmbFontTamil = fontBox(true, QStringLiteral("Select Hindi Font"), languagesBar);
+    cmbFontTamil = fontBox(QStringLiteral("Select Hindi Font"), languagesBar);
     OptEnglish = option(QStringLiteral("English"), QStringLiteral("Type In English"), languagesBar);
-    cmbFontEng = fontBox(true, QStringLiteral("Select English Font"), languagesBar);
+    cmbFontEng = fontBox(QStringLiteral("Select English Font"), languagesBar);
     Text1 = new CaptionBox(QStringLiteral("Size"), languagesBar);
     Text1->setToolTip(QStringLiteral("Font Size In Points"));
     Text1->setFrame(false);
@@ -124,25 +114,25 @@ LanguageBar::LanguageBar(QToolBar *languagesBar, QToolBar *secondBar, platform::
     // Enter in a box's edit field applies what was typed, unchecked and unsaved.
     connect(cmbFontTamil->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (auto *doc = activeDocument_())
-            guarded([&] { doc->SetFontName(cmbFontTamil->currentText()); });
+            platform::skipOnFailure([&] { doc->SetFontName(cmbFontTamil->currentText()); });
         focusDocument();
     });
     connect(cmbFontEng->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (auto *doc = activeDocument_())
-            guarded([&] { doc->SetFontName(cmbFontEng->currentText()); });
+            platform::skipOnFailure([&] { doc->SetFontName(cmbFontEng->currentText()); });
         focusDocument();
     });
     connect(cmbFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (auto *doc = activeDocument_())
-            guarded([&] { doc->SetFontSize(cmbFontSize->currentText()); });
+            platform::skipOnFailure([&] { doc->SetFontSize(cmbFontSize->currentText()); });
         focusDocument();
     });
 }
 
-QComboBox *LanguageBar::fontBox(bool editable, const QString &tip, QWidget *parent)
+QComboBox *LanguageBar::fontBox(const QString &tip, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
-    box->setEditable(editable);
+    box->setEditable(true); // Enter in the box applies a typed name
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setToolTip(tip);
     box->setMinimumContentsLength(14);
@@ -232,8 +222,8 @@ void LanguageBar::englishClicked()
     cmbFontEng->setEnabled(true);
     clsCommon::instance().LangFlag = clsCommon::kEnglish;
     if (auto *doc = activeDocument_()) {
-        guarded([&] { doc->SetFontName(cmbFontEng->currentText()); });
-        guarded([&] { doc->SetFontSize(cmbFontSize->currentText()); });
+        platform::skipOnFailure([&] { doc->SetFontName(cmbFontEng->currentText()); });
+        platform::skipOnFailure([&] { doc->SetFontSize(cmbFontSize->currentText()); });
     }
     focusDocument();
 }
@@ -242,8 +232,8 @@ void LanguageBar::tamilFontClicked()
 {
     settings_.SaveSetting(QStringLiteral("HinFontDef"), cmbFontTamil->currentText());
     if (auto *doc = activeDocument_()) {
-        guarded([&] { doc->SetFontName(cmbFontTamil->currentText()); });
-        guarded([&] { doc->SetFontSize(cmbFontSize->currentText()); });
+        platform::skipOnFailure([&] { doc->SetFontName(cmbFontTamil->currentText()); });
+        platform::skipOnFailure([&] { doc->SetFontSize(cmbFontSize->currentText()); });
     }
     focusDocument();
 }
@@ -252,7 +242,7 @@ void LanguageBar::englishFontClicked()
 {
     auto *doc = activeDocument_();
     if (doc && doc->textLength() > 0) {
-        guarded([&] { doc->SetFontName(cmbFontEng->currentText()); });
+        platform::skipOnFailure([&] { doc->SetFontName(cmbFontEng->currentText()); });
         focusDocument();
     }
     settings_.SaveSetting(QStringLiteral("EngFontDef"), cmbFontEng->currentText());
@@ -263,7 +253,7 @@ void LanguageBar::sizeClicked()
     // Also in an empty document: the size chosen is the size typed next,
     // so that the box never shows one size while the text takes another.
     if (auto *doc = activeDocument_())
-        guarded([&] { doc->SetFontSize(cmbFontSize->currentText()); });
+        platform::skipOnFailure([&] { doc->SetFontSize(cmbFontSize->currentText()); });
     focusDocument();
 }
 

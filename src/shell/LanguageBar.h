@@ -69,7 +69,7 @@ private:
     void englishFontClicked();
     void sizeClicked();
     void focusDocument();
-    QComboBox *fontBox(bool editable, const QString &tip, QWidget *parent);
+    QComboBox *fontBox(const QString &tip, QWidget *parent);
 
     platform::SettingsStore &settings_;
     MenuEntries menu_;

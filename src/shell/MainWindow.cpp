@@ -256,22 +256,14 @@ void MainWindow::wireButton(QHash<QString, QAction *> &bar, QHash<QString, std::
 void MainWindow::tbToolbarClick(const QString &key)
 {
     // A failing toolbar command does nothing further and says nothing.
-    if (const auto command = mainDispatch_.value(key)) {
-        try {
-            command();
-        } catch (const platform::ControlError &) {
-        }
-    }
+    if (const auto command = mainDispatch_.value(key))
+        platform::skipOnFailure(command);
 }
 
 void MainWindow::tbBar2Click(const QString &key)
 {
-    if (const auto command = secondDispatch_.value(key)) {
-        try {
-            command();
-        } catch (const platform::ControlError &) {
-        }
-    }
+    if (const auto command = secondDispatch_.value(key))
+        platform::skipOnFailure(command);
 }
 
 } // namespace shell

@@ -2,6 +2,7 @@
 // frmMain: the main window that holds every document window, the bars, the
 // status bar and the shared common dialog.
 #include "input/CaretSync.h"
+#include "shell/ScreenPointer.h"
 #include "platform/CommonDialog.h"
 #include "platform/SettingsStore.h"
 
@@ -106,6 +107,8 @@ private:
     void showPopUp(DocumentWindow *window, QPoint globalPosition);
     void documentKeyDown(int key, int shift);
     void documentActivated(QMdiSubWindow *window);
+    // The document's caption in its window and, when active, in the main window's title.
+    void setDocumentCaption(DocumentWindow *window, const QString &caption);
     void syncCaret();
     void chooseTab(int type, const QString &menuEntry);
     void fillWindowMenu();
@@ -132,6 +135,8 @@ private:
     platform::SettingsStore settings_;
     platform::CommonDialog dlgComm_;
     std::unique_ptr<files::RecentFiles> recent_;
+    // The busy pointer of the start-up sequence.
+    ScreenPointer busyPointer_;
     QMdiArea *mdi_ = nullptr;
     QToolBar *tbToolbar_ = nullptr;
     QToolBar *tbBar2_ = nullptr;

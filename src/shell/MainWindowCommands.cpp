@@ -4,6 +4,7 @@
 #include "shell/Formatting.h"
 #include "shell/LanguageBar.h"
 #include "shell/MainWindow.h"
+#include "shell/ScreenPointer.h"
 #include "shell/WindowArrangement.h"
 #include "platform/TextControl.h"
 
@@ -151,18 +152,13 @@ void MainWindow::chooseTab(int type, const QString &menuEntry)
 
 void MainWindow::newCommand()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    NewDocumentWindow();
-    QGuiApplication::restoreOverrideCursor();
+    {
+        ScreenPointer busy(Qt::WaitCursor);
+        NewDocumentWindow();
+    }
     if (auto *doc = activeDocument()) {
-        try {
-            doc->SetFontName(language_->cmbFontTamil->currentText());
-        } catch (const platform::ControlError &) {
-        }
-        try {
-            doc->SetFontSize(language_->cmbFontSize->currentText());
-        } catch (const platform::ControlError &) {
-        }
+        platform::skipOnFailure([&] { doc->SetFontName(language_->cmbFontTamil->currentText()); });
+        platform::skipOnFailure([&] { doc->SetFontSize(language_->cmbFontSize->currentText()); });
     }
 }
 

@@ -74,13 +74,13 @@ void MainWindow::attachDocument(DocumentWindow *window)
 
     QMdiSubWindow *sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(window->windowTitle());
     // The window menu's own shortcuts (Ctrl+W closes, on this desktop) must
     // not shadow the editor's: Ctrl+W centres text here.
     if (QMenu *systemMenu = sub->systemMenu()) {
         for (QAction *entry : systemMenu->actions())
             entry->setShortcut(QKeySequence());
     }
-    sub->setWindowTitle(window->windowTitle());
     sub->showMaximized();
     mdi_->setActiveSubWindow(sub);
     rtftext->setFocus(Qt::OtherFocusReason);
@@ -153,6 +153,7 @@ void MainWindow::showPopUp(DocumentWindow *window, QPoint globalPosition)
         action("mnuPopDelete"),    action("mnuPopLAlign"),    action("mnuPopCAlign"),
         action("mnuPopRAlign"),    action("mnuPopJustify"),   action("mnuPopTabInsert"),
         action("mnuPopTabDelete"), action("mnuPopTabAttri"), action("mnuPopTabGrid"),
+        [this](QAction *entry, bool on) { setCommandEnabled(entry, on); },
     };
     window->PopUpEditMenu(entries);
     window->PopUpTableMenu(entries);
@@ -176,6 +177,16 @@ void MainWindow::documentActivated(QMdiSubWindow *sub)
     if (!sub)
         return;
     setWindowTitle(QStringLiteral("Quillora - %1").arg(sub->windowTitle()));
+}
+
+void MainWindow::setDocumentCaption(DocumentWindow *window, const QString &caption)
+{
+    window->setWindowTitle(caption);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        sub->setWindowTitle(caption);
+        if (sub == mdi_->activeSubWindow())
+            documentActivated(sub);
+    }
 }
 
 void MainWindow::syncCaret()

@@ -2,6 +2,7 @@
 #include "shell/DocumentWindow.h"
 #include "shell/LanguageBar.h"
 #include "shell/MainWindow.h"
+#include "shell/ScreenPointer.h"
 #include "shell/files/FileFormats.h"
 #include "shell/files/RecentFiles.h"
 #include "platform/ControlError.h"
@@ -87,14 +88,10 @@ void MainWindow::OpenDocument(const QString &path)
         window->SavedName = fileName;
         attachDocument(window);
         const files::FileFormat format = files::formatForPath(fileName);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+        {
+            ScreenPointer busy(Qt::WaitCursor);
             window->rtftext()->Load(fileName, 0, format.load);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         window->SavedFormat = QString::number(format.saved);
         AddRecentFile(fileName);
         // The filter chosen in this very dialog may say the format; a file
@@ -120,8 +117,8 @@ void MainWindow::OpenDocument(const QString &path)
 bool MainWindow::writeActiveDocument(const QString &path, int savedFormat)
 {
     platform::TextControl *doc = activeDocument();
+    ScreenPointer busy(Qt::WaitCursor);
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         switch (savedFormat) {
         case files::kSavedPlainText:
             platform::documents::saveText(*doc->document(), path);
@@ -133,10 +130,9 @@ bool MainWindow::writeActiveDocument(const QString &path, int savedFormat)
             doc->RTFExport(path);
             break;
         }
-        QApplication::restoreOverrideCursor();
         return true;
     } catch (const ControlError &error) {
-        QApplication::restoreOverrideCursor();
+        busy.restore();
         platform::MsgBox(QStringLiteral("Can't save file: %1\n%2").arg(path, error.description));
         return false;
     }
@@ -164,26 +160,19 @@ void MainWindow::FileSaveAs()
     dlgComm_.Filter = kSaveFilter;
     dlgComm_.DialogTitle = QStringLiteral("Save As");
     dlgComm_.FileName = window->SavedName == QLatin1String("%none%") ? window->windowTitle() : window->SavedName;
-    try {
-        dlgComm_.ShowSave();
-    } catch (const ControlError &) {
+    // A cancel must be told apart from choosing the name already shown.
+    dlgComm_.CancelError = true;
+    if (!platform::skipOnFailure([this] { dlgComm_.ShowSave(); }))
         return; // cancelled: nothing written, the document stays as it is
-    }
     QString path = dlgComm_.FileName;
-    if (path.isEmpty() || path == window->windowTitle() && window->SavedName == QLatin1String("%none%")) {
-        // The dialog came back without a new name (a cancel that did not fail).
-        if (QFileInfo(path).isRelative())
-            return;
-    }
+    if (path.isEmpty())
+        return;
     const int format = savedFormatForSaveFilter(dlgComm_.FilterIndex, &path);
     if (!writeActiveDocument(path, format))
         return;
     window->SavedName = path;
     window->SavedFormat = QString::number(format);
-    window->setWindowTitle(path);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        sub->setWindowTitle(path);
-    setWindowTitle(QStringLiteral("Quillora - %1").arg(path));
+    setDocumentCaption(window, path);
     SaveSucceeded = true;
 }
 
@@ -197,24 +186,21 @@ void MainWindow::InsertTextFile()
     dlgComm_.Flags = kInsertFlags;
     dlgComm_.CancelError = true;
     dlgComm_.FileName.clear();
-    try {
-        dlgComm_.ShowOpen();
-    } catch (const ControlError &) {
+    if (!platform::skipOnFailure([this] { dlgComm_.ShowOpen(); }))
         return;
-    }
     const QString path = dlgComm_.FileName;
     if (path.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::SizeVerCursor);
+    ScreenPointer sizing(Qt::SizeVerCursor);
     try {
         if (path.right(3).toUpper() == QLatin1String("RTF"))
             doc->RTFImport(path);
         else
             doc->TextImport(path);
     } catch (const ControlError &) {
+        sizing.restore();
         platform::MsgBox(QStringLiteral("Can't insert file: ") + path);
     }
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace shell

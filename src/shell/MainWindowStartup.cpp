@@ -49,29 +49,6 @@ bool storedTruth(const QString &text)
 
 QString truthText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 
-// The busy pointer over the main window, set and restored at most once each.
-class BusyPointer {
-public:
-    void show()
-    {
-        if (!shown_)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        shown_ = true;
-    }
-    void restore()
-    {
-        if (shown_)
-            QApplication::restoreOverrideCursor();
-        shown_ = false;
-    }
-    ~BusyPointer() { restore(); }
-
-private:
-    bool shown_ = false;
-};
-
-BusyPointer *busyPointer = nullptr;
-
 } // namespace
 
 void MainWindow::startupStep(const std::function<void()> &step)
@@ -84,8 +61,7 @@ void MainWindow::startupStep(const std::function<void()> &step)
                                             "Contact your vendor if error repeats."),
                              platform::MsgButtons::OK, platform::MsgIcon::Critical,
                              QStringLiteral("Fonts Not Installed"));
-            if (busyPointer)
-                busyPointer->restore();
+            busyPointer_.restore();
         } else {
             platform::MsgBox(error.description);
         }
@@ -94,11 +70,9 @@ void MainWindow::startupStep(const std::function<void()> &step)
 
 void MainWindow::load()
 {
-    BusyPointer busy;
-    busyPointer = &busy;
     startupStep([this] { LoadMainSettings(); });
     startupStep([this] { status_->setStartupTips(); });
-    startupStep([&busy] { busy.show(); });
+    startupStep([this] { busyPointer_.show(Qt::WaitCursor); });
     startupStep([this] { NewDocumentWindow(); });
     startupStep([this] { language_->fillFontLists(fontlists::installedOutlineFaces()); });
     startupStep([this] { ApplyViewSettings(); });
@@ -113,8 +87,7 @@ void MainWindow::load()
         if (auto *doc = activeDocument())
             doc->setFocus(Qt::OtherFocusReason);
     });
-    startupStep([&busy] { busy.restore(); });
-    busyPointer = nullptr;
+    startupStep([this] { busyPointer_.restore(); });
 }
 
 void MainWindow::LoadMainSettings()
