@@ -66,6 +66,7 @@ private slots:
     void saveWritesWhereTheDocumentCameFrom();
     void saveAsNamesANewDocument_data();
     void saveAsNamesANewDocument();
+    void cancelledSaveAsWritesNothing();
     void failedSaveKeepsDocumentAndOldFile();
     void closePromptYesSavesAndCloses();
     void insertFileAtTheCaret();
@@ -248,6 +249,20 @@ void TestFileCommands::saveAsNamesANewDocument()
     // What was written opens again as the same text.
     s.window.OpenDocument(file);
     QCOMPARE(codesOf(s.window.activeDocument()->Text()), QStringLiteral("232 102"));
+}
+
+void TestFileCommands::cancelledSaveAsWritesNothing()
+{
+    const QString file = path("kept.txt");
+    writeFile(file, "as it was");
+    Started s;
+    s.window.OpenDocument(file);
+    s.window.activeDocument()->SetSelText(QStringLiteral("changed "));
+    s.window.dlgComm().CancelError = false; // a cancel that would not fail by itself
+    answerDialogs(QString());
+    s.window.FileSaveAs();
+    QVERIFY(!s.window.SaveSucceeded);
+    QCOMPARE(fileBytes(file), QByteArray("as it was"));
 }
 
 void TestFileCommands::failedSaveKeepsDocumentAndOldFile()
