@@ -39,10 +39,17 @@ bool isObject(const QTextCharFormat &format)
 
 TextControl::TextControl(QWidget *parent) : EditControl(parent)
 {
-    // Page breaks and a continuous page come with the page view.
-    setLineWrapMode(QTextEdit::WidgetWidth);
+    // The view sets the document's page size itself; a fixed width keeps the
+    // editor from resetting it on every resize.
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    // Margins belong to the page, drawn by the view, not to the document.
+    document()->setDocumentMargin(0);
+    document()->clearUndoRedoStacks();
+    takeOverViewSignals();
+    applyPageToDocument();
     connect(this, &QTextEdit::cursorPositionChanged, this, &TextControl::notePosition);
     connect(this, &QTextEdit::textChanged, this, &TextControl::notePosition);
+    connect(this, &TextControl::positionChanged, this, &TextControl::restartCaretBlink);
 }
 
 void TextControl::notePosition()
@@ -271,25 +278,91 @@ void TextControl::SetTabType(int type)
     tabType_ = type;
 }
 
-void TextControl::SetPageWidth(int twips)
+namespace {
+
+void requirePositive(int twips)
 {
     if (twips <= 0)
         throw ControlError(kInvalidProperty, kInvalidValue);
-    pageWidth_ = twips;
+}
+
+void requireMargin(int twips)
+{
+    if (twips < 0)
+        throw ControlError(kInvalidProperty, kInvalidValue);
+}
+
+} // namespace
+
+void TextControl::SetPageWidth(int twips)
+{
+    requirePositive(twips);
+    page_.paperWidth = twips;
+    applyPageToDocument();
 }
 
 void TextControl::SetPageHeight(int twips)
 {
-    if (twips <= 0)
-        throw ControlError(kInvalidProperty, kInvalidValue);
-    pageHeight_ = twips;
+    requirePositive(twips);
+    page_.paperHeight = twips;
+    applyPageToDocument();
+}
+
+void TextControl::SetPageMarginL(int twips)
+{
+    requireMargin(twips);
+    page_.marginLeft = twips;
+    applyPageToDocument();
+}
+
+void TextControl::SetPageMarginT(int twips)
+{
+    requireMargin(twips);
+    page_.marginTop = twips;
+    applyPageToDocument();
+}
+
+void TextControl::SetPageMarginR(int twips)
+{
+    requireMargin(twips);
+    page_.marginRight = twips;
+    applyPageToDocument();
+}
+
+void TextControl::SetPageMarginB(int twips)
+{
+    requireMargin(twips);
+    page_.marginBottom = twips;
+    applyPageToDocument();
+}
+
+void TextControl::SetRightMargin(int twips)
+{
+    requirePositive(twips);
+    rightMargin_ = twips;
+    applyPageToDocument();
 }
 
 void TextControl::SetViewMode(int mode)
 {
     if (mode != 0 && mode != 1)
         throw ControlError(kInvalidProperty, kInvalidValue);
+    if (mode == viewMode_)
+        return;
     viewMode_ = mode;
+    applyPageToDocument();
+    ensureCursorVisible();
+}
+
+void TextControl::SetZoomFactor(int percent)
+{
+    if (percent < 10 || percent > 400)
+        throw ControlError(kInvalidProperty, kInvalidValue);
+    if (percent == zoom_)
+        return;
+    zoom_ = percent;
+    applyPageToDocument();
+    ensureCursorVisible();
 }
 
 void TextControl::SetTableGridLines(bool on)
@@ -402,23 +475,12 @@ void TextControl::SelectAll()
     selectAll();
 }
 
-void TextControl::paintEvent(QPaintEvent *event)
-{
-    EditControl::paintEvent(event);
-    if (gridLines_)
-        paintGridLines();
-}
-
-void TextControl::paintGridLines()
+void TextControl::paintGridLines(QPainter &painter, const QRectF &visible)
 {
     // The layout gives the table's outline and each cell's text; a cell's
     // edges lie half the cell spacing plus the padding outside its text.
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
-    QPainter painter(viewport());
-    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     painter.setPen(QPen(QColor(192, 192, 192), 0));
-    const QRectF visible = QRectF(viewport()->rect()).translated(horizontalScrollBar()->value(),
-                                                                 verticalScrollBar()->value());
 
     QList<QTextFrame *> frames = document()->rootFrame()->childFrames();
     while (!frames.isEmpty()) {

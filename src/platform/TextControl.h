@@ -5,12 +5,45 @@
 #include "platform/EditControl.h"
 #include "platform/rtf/Rtf.h"
 
+#include "platform/PageGeometry.h"
+
+#include <QBasicTimer>
 #include <QColor>
+#include <QList>
 #include <QTextCharFormat>
 #include <QVariant>
 #include <functional>
 
 namespace platform {
+
+class Ruler;
+
+// A tab stop as the ruler shows it: twips from the left edge of the text area
+// (the page's left margin), and its kind as TabType numbers it.
+struct TabStop {
+    int position = 0;
+    int type = 1;
+    bool operator==(const TabStop &o) const { return position == o.position && type == o.type; }
+};
+
+// The indents and tab stops of a paragraph, in twips. The left and right
+// indents are measured from the text area's edges; the first-line indent is
+// relative to the left indent (negative for a hanging first line).
+struct ParagraphRuler {
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstLineIndent = 0;
+    QList<TabStop> tabs;
+};
+
+// Where the page and its text area lie across the viewport, in viewport
+// pixels, and how many of them one twip takes at the current zoom.
+struct RulerView {
+    bool pageView = true;
+    double pageLeft = 0, pageRight = 0;  // the page's edges (the text area's in continuous view)
+    double textLeft = 0, textRight = 0;  // where lines start and end before indents
+    double pixelsPerTwip = 1.0 / 15;
+};
 
 class TextControl : public EditControl {
     Q_OBJECT
@@ -50,15 +83,54 @@ public:
     int TabType() const { return tabType_; }
     void SetTabType(int type);
 
-    // Page size in twips.
-    int PageWidth() const { return pageWidth_; }
+    // Page size and margins in twips. A size below 1 or a negative margin
+    // fails with 380; margins that leave too little room still lay out, with
+    // a narrow text area.
+    int PageWidth() const { return page_.paperWidth; }
     void SetPageWidth(int twips);
-    int PageHeight() const { return pageHeight_; }
+    int PageHeight() const { return page_.paperHeight; }
     void SetPageHeight(int twips);
+    int PageMarginL() const { return page_.marginLeft; }
+    void SetPageMarginL(int twips);
+    int PageMarginT() const { return page_.marginTop; }
+    void SetPageMarginT(int twips);
+    int PageMarginR() const { return page_.marginRight; }
+    void SetPageMarginR(int twips);
+    int PageMarginB() const { return page_.marginBottom; }
+    void SetPageMarginB(int twips);
+
+    // Where lines wrap in the continuous view, in twips of the screen from
+    // the control's left edge; the document window keeps it a little inside
+    // its width.
+    int RightMargin() const { return rightMargin_; }
+    void SetRightMargin(int twips);
 
     // 0 continuous, 1 page view; other modes fail with 380.
     int ViewMode() const { return viewMode_; }
     void SetViewMode(int mode);
+
+    // Zoom in percent, 10 to 400; other values fail with 380.
+    int ZoomFactor() const { return zoom_; }
+    void SetZoomFactor(int percent);
+
+    // The number of pages the document lays out to in page view.
+    int CurrentPages() const;
+
+    // The ruler that shows and edits this control's paragraphs; nullptr
+    // unlinks it.
+    void SetRuler(Ruler *ruler);
+    Ruler *ruler() const { return ruler_; }
+    RulerView rulerView() const;
+
+    // The paragraph the caret is in, or where the selection starts.
+    ParagraphRuler paragraphRuler() const;
+    // Indents for every paragraph the selection touches, in twips.
+    void SetParagraphIndents(int left, int firstLine, int right);
+    // Adds a stop of `type` (as TabType) at `position` (twips) to every
+    // paragraph the selection touches; a stop already there is replaced.
+    void AddTabStop(int position, int type);
+    // Removes the stop at `position` from every paragraph the selection touches.
+    void RemoveTabStop(int position);
 
     // Draws the cells of tables as thin grey lines on screen (not in the
     // document, so neither saving nor printing sees them).
@@ -95,15 +167,40 @@ public:
     void RTFExport(const QString &path) const;
     void RTFImport(const QString &path);
     void TextImport(const QString &path);
-    const rtf::PageSetup &pageSetup() const { return pageSetup_; }
+    const rtf::PageSetup &pageSetup() const { return page_; }
+
+    // Viewport pixels for a document position and back, in either view.
+    QRect caretRectInView() const;
+    int positionAt(const QPoint &viewportPoint) const;
 
 signals:
     // After every caret move and every edit.
     void positionChanged();
+    // After the zoom, scrolling, the page or the view mode change.
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+private slots:
+    // The editor's own repaint, scroll-to-caret and size notices, in
+    // document coordinates, taken over by the view.
+    void onUpdateRequest(const QRectF &documentRect);
+    void onVisibilityRequest(const QRectF &documentRect);
+    void onDocumentSizeChanged(const QSizeF &size);
 
 private:
     // The value `read` gives for the character format typing at the caret
@@ -114,14 +211,37 @@ private:
     // format leaves unset.
     QFont effectiveFont(const QTextCharFormat &format) const;
     void notePosition();
-    void paintGridLines();
+    void paintGridLines(QPainter &painter, const QRectF &documentClip);
 
-    rtf::PageSetup pageSetup_;
+    // The view (TextControlView.cpp): the document is laid out in pages of
+    // the text area's size, and drawn page by page, zoomed, on a desk.
+    void takeOverViewSignals();
+    PageGeometry geometry() const;
+    void applyPageToDocument();
+    void updateScrollBars();
+    QPointF scrollOffset() const;
+    void repaintDocumentRect(const QRectF &documentRect);
+    void ensureDocumentRectVisible(const QRectF &documentRect);
+    void documentSizeChanged(const QSizeF &size);
+    void restartCaretBlink();
+    // A mouse or drop position as the editor's own handling maps it: the
+    // document point under `viewportPoint`, less the scroll offset it adds.
+    QPointF editorPointFor(const QPointF &viewportPoint) const;
+    void forwardMouse(QMouseEvent *event, void (QTextEdit::*handler)(QMouseEvent *));
+    void paintPages(QPainter &painter, const QRect &exposed);
+    void paintDocument(QPainter &painter, const QRectF &documentClip);
+    void notifyView();
+
+    rtf::PageSetup page_;
     int tabType_ = 1;
-    int pageWidth_ = 12240;
-    int pageHeight_ = 15840;
     int viewMode_ = 0;
+    int zoom_ = 100;
+    int rightMargin_ = 0;      // 0 until the window sets it: wrap at the viewport's width
+    QSizeF documentSize_;      // as the layout last reported it
     bool gridLines_ = false;
+    bool caretShown_ = true;
+    QBasicTimer caretBlink_;
+    Ruler *ruler_ = nullptr;
     // What positionChanged last reported, so that an edit that also moves
     // the caret is reported once.
     int lastPosition_ = -1;

@@ -9,19 +9,15 @@ namespace platform {
 void TextControl::Load(const QString &path, int, int format)
 {
     const documents::Loaded loaded = documents::load(*document(), path, format);
-    pageSetup_ = loaded.page;
-    pageWidth_ = loaded.page.paperWidth;
-    pageHeight_ = loaded.page.paperHeight;
+    page_ = loaded.page;
+    applyPageToDocument();
     QTextCursor start(document());
     setTextCursor(start);
 }
 
 void TextControl::RTFExport(const QString &path) const
 {
-    rtf::PageSetup page = pageSetup_;
-    page.paperWidth = pageWidth_;
-    page.paperHeight = pageHeight_;
-    documents::rtfExport(*document(), path, page);
+    documents::rtfExport(*document(), path, page_);
 }
 
 void TextControl::RTFImport(const QString &path)

@@ -1,0 +1,420 @@
+// The text control's view: the document laid out in pages of the text area's
+// size and drawn page by page, zoomed, on a grey desk (page view), or as one
+// zoomed sheet wrapping at the right margin (continuous view).
+//
+// QTextEdit knows nothing of zoom or pages: it maps the document to the
+// viewport by the scroll offset alone. So the view takes over the three
+// places where that mapping is used — repainting, scrolling to the caret and
+// sizing the scroll bars — and maps mouse and drop positions back into the
+// coordinates the editor's own handling expects. Editing, selection and key
+// handling stay the editor's.
+#include "platform/TextControl.h"
+#include "platform/rtf/Units.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+const QColor kDesk(0x9a, 0x9d, 0xa3);
+const QColor kPageEdge(0x6e, 0x71, 0x76);
+const QColor kPageShadow(0x7d, 0x80, 0x86);
+
+// Room kept around the caret when the view scrolls to it, in screen pixels.
+constexpr int kCaretRoom = 8;
+
+QObject *editorTextControl(QTextEdit *edit)
+{
+    for (QObject *child : edit->children())
+        if (qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0)
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+void TextControl::takeOverViewSignals()
+{
+    QObject *control = editorTextControl(this);
+    if (!control) {
+        qWarning("TextControl: the editor's text control was not found; zoom and pages are off");
+        return;
+    }
+    // The editor's own slots would map by the scroll offset alone.
+    disconnect(control, SIGNAL(updateRequest(QRectF)), this, nullptr);
+    disconnect(control, SIGNAL(visibilityRequest(QRectF)), this, nullptr);
+    disconnect(control, SIGNAL(documentSizeChanged(QSizeF)), this, nullptr);
+    connect(control, SIGNAL(updateRequest(QRectF)), this, SLOT(onUpdateRequest(QRectF)));
+    connect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(onVisibilityRequest(QRectF)));
+    connect(control, SIGNAL(documentSizeChanged(QSizeF)), this, SLOT(onDocumentSizeChanged(QSizeF)));
+}
+
+void TextControl::onUpdateRequest(const QRectF &documentRect)
+{
+    repaintDocumentRect(documentRect);
+}
+
+void TextControl::onVisibilityRequest(const QRectF &documentRect)
+{
+    ensureDocumentRectVisible(documentRect);
+}
+
+void TextControl::onDocumentSizeChanged(const QSizeF &size)
+{
+    documentSizeChanged(size);
+}
+
+PageGeometry TextControl::geometry() const
+{
+    PageGeometry g = PageGeometry::fromTwips(viewMode_ == 1, zoom_, page_.paperWidth, page_.paperHeight,
+                                             page_.marginLeft, page_.marginTop, page_.marginRight,
+                                             page_.marginBottom);
+    g.viewportWidth = viewport()->width();
+    // The continuous view wraps where the window says, at any zoom.
+    const double wrapAt = rightMargin_ > 0 ? rtf::twipsToPixels(rightMargin_)
+                                           : viewport()->width() - PageGeometry::kContinuousInset;
+    g.continuousWidth = (wrapAt - PageGeometry::kContinuousInset) / g.scale;
+    g.pages = g.pagesFor(documentSize_.height());
+    return g;
+}
+
+void TextControl::applyPageToDocument()
+{
+    const PageGeometry g = geometry();
+    const QSizeF pageSize = g.pageView ? QSizeF(g.textWidth(), g.textHeight())
+                                       : QSizeF(std::floor(g.textWidth()), -1);
+    if (document()->pageSize() != pageSize)
+        document()->setPageSize(pageSize);
+    documentSize_ = document()->documentLayout()->documentSize();
+    updateScrollBars();
+    viewport()->update();
+    notifyView();
+}
+
+void TextControl::documentSizeChanged(const QSizeF &size)
+{
+    const int pagesBefore = geometry().pages;
+    documentSize_ = size;
+    updateScrollBars();
+    // A page added or taken away moves the desk below it.
+    if (geometry().pages != pagesBefore)
+        viewport()->update();
+}
+
+void TextControl::updateScrollBars()
+{
+    const PageGeometry g = geometry();
+    const QSizeF canvas = g.canvasSize(documentSize_.height());
+    const QSize view = viewport()->size();
+    QScrollBar *h = horizontalScrollBar();
+    QScrollBar *v = verticalScrollBar();
+    h->setRange(0, std::max(0, int(std::ceil(canvas.width())) - view.width()));
+    h->setPageStep(view.width());
+    h->setSingleStep(20);
+    v->setRange(0, std::max(0, int(std::ceil(canvas.height())) - view.height()));
+    v->setPageStep(view.height());
+    v->setSingleStep(20);
+}
+
+QPointF TextControl::scrollOffset() const
+{
+    return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void TextControl::repaintDocumentRect(const QRectF &documentRect)
+{
+    if (!documentRect.isValid()) {
+        viewport()->update();
+        return;
+    }
+    const QRectF inView = geometry().toView(documentRect).translated(-scrollOffset());
+    // Zoomed glyphs and the caret may reach a pixel past the rectangle.
+    const QRect dirty = inView.toAlignedRect().adjusted(-2, -2, 2, 2).intersected(viewport()->rect());
+    if (!dirty.isEmpty())
+        viewport()->update(dirty);
+}
+
+void TextControl::ensureDocumentRectVisible(const QRectF &documentRect)
+{
+    const QRectF target = geometry().toView(documentRect);
+    const QSize view = viewport()->size();
+    QScrollBar *h = horizontalScrollBar();
+    QScrollBar *v = verticalScrollBar();
+    if (target.bottom() + kCaretRoom > v->value() + view.height())
+        v->setValue(int(std::ceil(target.bottom())) + kCaretRoom - view.height());
+    if (target.top() - kCaretRoom < v->value())
+        v->setValue(int(std::floor(target.top())) - kCaretRoom);
+    if (target.right() + kCaretRoom > h->value() + view.width())
+        h->setValue(int(std::ceil(target.right())) + kCaretRoom - view.width());
+    if (target.left() - kCaretRoom < h->value())
+        h->setValue(int(std::floor(target.left())) - kCaretRoom);
+}
+
+int TextControl::CurrentPages() const
+{
+    if (viewMode_ != 1)
+        return 1;
+    return geometry().pagesFor(document()->documentLayout()->documentSize().height());
+}
+
+RulerView TextControl::rulerView() const
+{
+    const PageGeometry g = geometry();
+    const double offset = horizontalScrollBar()->value();
+    RulerView r;
+    r.pageView = g.pageView;
+    r.pixelsPerTwip = g.scale / rtf::kTwipsPerPixel;
+    r.textLeft = g.toView(QPointF(0, 0)).x() - offset;
+    r.textRight = r.textLeft + g.textWidth() * g.scale;
+    if (g.pageView) {
+        r.pageLeft = g.pageLeft() - offset;
+        r.pageRight = r.pageLeft + g.pageWidth * g.scale;
+    } else {
+        r.pageLeft = r.textLeft;
+        r.pageRight = r.textRight;
+    }
+    return r;
+}
+
+QRect TextControl::caretRectInView() const
+{
+    const QTextCursor c = textCursor();
+    const QTextBlock block = c.block();
+    const QTextLayout *layout = block.layout();
+    if (!layout)
+        return QRect();
+    const int inBlock = c.position() - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return QRect();
+    const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft();
+    const QRectF caret(origin.x() + line.cursorToX(inBlock), origin.y() + line.y(), 1, line.height());
+    return geometry().toView(caret).translated(-scrollOffset()).toAlignedRect();
+}
+
+int TextControl::positionAt(const QPoint &viewportPoint) const
+{
+    const QPointF at = geometry().toDocument(QPointF(viewportPoint) + scrollOffset());
+    return document()->documentLayout()->hitTest(at, Qt::FuzzyHit);
+}
+
+QPointF TextControl::editorPointFor(const QPointF &viewportPoint) const
+{
+    return geometry().toDocument(viewportPoint + scrollOffset()) - scrollOffset();
+}
+
+namespace {
+
+QMouseEvent mappedMouse(const QMouseEvent *event, const QPointF &position)
+{
+    return QMouseEvent(event->type(), position, event->scenePosition(), event->globalPosition(),
+                       event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+}
+
+} // namespace
+
+void TextControl::mousePressEvent(QMouseEvent *event)
+{
+    QMouseEvent mapped = mappedMouse(event, editorPointFor(event->position()));
+    QTextEdit::mousePressEvent(&mapped);
+    event->setAccepted(mapped.isAccepted());
+}
+
+void TextControl::mouseMoveEvent(QMouseEvent *event)
+{
+    QMouseEvent mapped = mappedMouse(event, editorPointFor(event->position()));
+    QTextEdit::mouseMoveEvent(&mapped);
+    event->setAccepted(mapped.isAccepted());
+}
+
+void TextControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    QMouseEvent mapped = mappedMouse(event, editorPointFor(event->position()));
+    QTextEdit::mouseReleaseEvent(&mapped);
+    event->setAccepted(mapped.isAccepted());
+}
+
+void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QMouseEvent mapped = mappedMouse(event, editorPointFor(event->position()));
+    QTextEdit::mouseDoubleClickEvent(&mapped);
+    event->setAccepted(mapped.isAccepted());
+}
+
+void TextControl::dragMoveEvent(QDragMoveEvent *event)
+{
+    QDragMoveEvent mapped(editorPointFor(event->position()).toPoint(), event->possibleActions(),
+                          event->mimeData(), event->buttons(), event->modifiers());
+    QTextEdit::dragMoveEvent(&mapped);
+    event->setDropAction(mapped.dropAction());
+    event->setAccepted(mapped.isAccepted());
+}
+
+void TextControl::dropEvent(QDropEvent *event)
+{
+    QDropEvent mapped(editorPointFor(event->position()), event->possibleActions(), event->mimeData(),
+                      event->buttons(), event->modifiers());
+    QTextEdit::dropEvent(&mapped);
+    event->setDropAction(mapped.dropAction());
+    event->setAccepted(mapped.isAccepted());
+}
+
+void TextControl::wheelEvent(QWheelEvent *event)
+{
+    // Ctrl+wheel would make the editor change the document's font size;
+    // zoom belongs to the zoom box.
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void TextControl::resizeEvent(QResizeEvent *event)
+{
+    // Not the editor's own handling: it would size the scroll bars to the
+    // unzoomed document.
+    QAbstractScrollArea::resizeEvent(event);
+    applyPageToDocument();
+}
+
+void TextControl::scrollContentsBy(int dx, int dy)
+{
+    QTextEdit::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        notifyView();
+}
+
+QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
+        return caretRectInView();
+    return QTextEdit::inputMethodQuery(query);
+}
+
+void TextControl::notifyView()
+{
+    emit viewChanged();
+}
+
+// The caret blinks on a timer of the view's own, because it is drawn here.
+void TextControl::restartCaretBlink()
+{
+    caretShown_ = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        caretBlink_.start(flash / 2, this);
+    else
+        caretBlink_.stop();
+    viewport()->update(caretRectInView().adjusted(-2, -2, 2, 2));
+}
+
+void TextControl::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    restartCaretBlink();
+}
+
+void TextControl::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    caretBlink_.stop();
+    viewport()->update(caretRectInView().adjusted(-2, -2, 2, 2));
+}
+
+void TextControl::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != caretBlink_.timerId()) {
+        QTextEdit::timerEvent(event);
+        return;
+    }
+    caretShown_ = !caretShown_;
+    viewport()->update(caretRectInView().adjusted(-2, -2, 2, 2));
+}
+
+void TextControl::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    paintPages(painter, event->rect());
+}
+
+void TextControl::paintPages(QPainter &painter, const QRect &exposed)
+{
+    const PageGeometry g = geometry();
+    const QPointF offset = scrollOffset();
+    if (!g.pageView) {
+        painter.fillRect(exposed, palette().color(QPalette::Base));
+        painter.save();
+        painter.translate(PageGeometry::kContinuousInset - offset.x(),
+                          PageGeometry::kContinuousInset - offset.y());
+        painter.scale(g.scale, g.scale);
+        const QRectF clip = painter.transform().inverted().mapRect(QRectF(exposed));
+        paintDocument(painter, clip);
+        painter.restore();
+        return;
+    }
+
+    painter.fillRect(exposed, kDesk);
+    const QRectF exposedOnCanvas = QRectF(exposed).translated(offset);
+    const int first = g.pageAt(exposedOnCanvas.top());
+    const int last = g.pageAt(exposedOnCanvas.bottom());
+    for (int page = first; page <= last; ++page) {
+        const QRectF sheet = g.pageRect(page).translated(-offset);
+        if (!sheet.intersects(exposed))
+            continue;
+        painter.fillRect(sheet.translated(3, 3), kPageShadow);
+        painter.fillRect(sheet, palette().color(QPalette::Base));
+        painter.setPen(QPen(kPageEdge, 0));
+        painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+
+        painter.save();
+        painter.setClipRect(sheet.intersected(QRectF(exposed)));
+        painter.translate(sheet.left() + g.marginLeft * g.scale,
+                          sheet.top() + g.marginTop * g.scale);
+        painter.scale(g.scale, g.scale);
+        painter.translate(0, -page * g.textHeight());
+        // Only this page's text: a line at the head of the next page must
+        // not show again in this page's bottom margin.
+        const QRectF own = g.documentRectOfPage(page);
+        painter.setClipRect(own, Qt::IntersectClip);
+        const QRectF clip = painter.transform().inverted().mapRect(QRectF(exposed)).intersected(own);
+        paintDocument(painter, clip);
+        painter.restore();
+    }
+}
+
+void TextControl::paintDocument(QPainter &painter, const QRectF &documentClip)
+{
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = documentClip;
+    context.palette = palette();
+    const QTextCursor cursor = textCursor();
+    if (hasFocus() && caretShown_ && !isReadOnly())
+        context.cursorPosition = cursor.position();
+    if (cursor.hasSelection()) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = cursor;
+        selection.format.setBackground(context.palette.brush(QPalette::Highlight));
+        selection.format.setForeground(context.palette.brush(QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
+    for (const QTextEdit::ExtraSelection &extra : extraSelections())
+        context.selections.append({extra.cursor, extra.format});
+    document()->documentLayout()->draw(&painter, context);
+    if (gridLines_)
+        paintGridLines(painter, documentClip);
+}
+
+} // namespace platform
