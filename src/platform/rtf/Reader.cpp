@@ -607,7 +607,11 @@ QTextBlockFormat Reader::blockFormat(const ParaState &para) const
         QList<QTextOption::Tab> tabs;
         for (int i = 0; i < para.tabCount; ++i) {
             const TabStop &stop = para.tabs[std::size_t(i)];
-            const qreal position = twipsToPixels(stop.position);
+            // RTF places stops from the margin, Qt from the left indent; a stop
+            // at or before the indent is one Qt's lines never reach.
+            if (stop.position <= para.leftIndent)
+                continue;
+            const qreal position = twipsToPixels(stop.position - para.leftIndent);
             switch (stop.kind) {
             case TabKind::Left: tabs.append(QTextOption::Tab(position, QTextOption::LeftTab)); break;
             case TabKind::Right: tabs.append(QTextOption::Tab(position, QTextOption::RightTab)); break;
@@ -617,7 +621,8 @@ QTextBlockFormat Reader::blockFormat(const ParaState &para) const
                 break;
             }
         }
-        format.setTabPositions(tabs);
+        if (!tabs.isEmpty())
+            format.setTabPositions(tabs);
     }
     return format;
 }

@@ -251,6 +251,7 @@ void Writer::writeParagraphFormat(const QTextBlockFormat &format, bool inTable)
         if (const int twips = pixelsToTwips(length.value); twips != 0)
             writeNumber(length.word, twips);
     }
+    // Qt places stops from the left indent, RTF from the margin.
     for (const QTextOption::Tab &tab : format.tabPositions()) {
         switch (tab.type) {
         case QTextOption::RightTab: out_ += "\\tqr"; break;
@@ -258,7 +259,7 @@ void Writer::writeParagraphFormat(const QTextBlockFormat &format, bool inTable)
         case QTextOption::DelimiterTab: out_ += "\\tqdec"; break;
         case QTextOption::LeftTab: break;
         }
-        writeNumber("tx", pixelsToTwips(tab.position));
+        writeNumber("tx", pixelsToTwips(format.leftMargin() + tab.position));
     }
 }
 

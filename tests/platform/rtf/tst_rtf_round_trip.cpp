@@ -9,6 +9,13 @@
 
 using namespace rtftest;
 Q_DECLARE_METATYPE(rtf::PageSetup)
+Q_DECLARE_METATYPE(QList<QTextOption::Tab>)
+
+// Found by QCOMPARE through argument-dependent lookup, for readable failures.
+char *toString(const QTextOption::Tab &tab)
+{
+    return QTest::toString(QStringLiteral("%1 px, kind %2").arg(tab.position).arg(int(tab.type)));
+}
 
 class TestRtfRoundTrip : public QObject {
     Q_OBJECT
@@ -23,6 +30,8 @@ private slots:
     void paragraphFormats_data();
     void paragraphFormats();
     void tabStopsKeepTheirKinds();
+    void tabStopsKeepTheirPlaceOnThePage_data();
+    void tabStopsKeepTheirPlaceOnThePage();
     void tableKeepsCellsAndWidths();
     void pictureComesBackAsTheSameImage();
     void pageSetupSurvives_data();
@@ -198,6 +207,55 @@ void TestRtfRoundTrip::tabStopsKeepTheirKinds()
     std::unique_ptr<QTextDocument> back(roundTrip(document));
     QCOMPARE(rawText(*back), QStringLiteral("a\tb\tc\td\t1.5"));
     QCOMPARE(back->begin().blockFormat().tabPositions(), tabs);
+}
+
+void TestRtfRoundTrip::tabStopsKeepTheirPlaceOnThePage_data()
+{
+    // RTF counts \tx from the margin; Qt counts its stops from the left
+    // indent, so an indented paragraph's stops move by the indent on the way.
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<qreal>("leftMargin");
+    QTest::addColumn<QList<QTextOption::Tab>>("tabs");
+    QTest::addColumn<QByteArray>("written");
+
+    const auto left = [](qreal position) { return QTextOption::Tab(position, QTextOption::LeftTab); };
+    QTest::newRow("no indent: the stop where it is written")
+        << QByteArray("\\tx1440") << qreal(0) << QList<QTextOption::Tab>{left(96)} << QByteArray("\\tx1440");
+    QTest::newRow("half-inch indent: a one-inch stop lies half an inch past it")
+        << QByteArray("\\li720\\tx1440") << qreal(48) << QList<QTextOption::Tab>{left(48)}
+        << QByteArray("\\li720\\tx1440");
+    QTest::newRow("indent given after the stops")
+        << QByteArray("\\tqr\\tx2880\\li720") << qreal(48)
+        << QList<QTextOption::Tab>{QTextOption::Tab(144, QTextOption::RightTab)} << QByteArray("\\li720\\tqr\\tx2880");
+    QTest::newRow("hanging first line leaves the stops alone")
+        << QByteArray("\\fi-360\\li720\\tqc\\tx1440\\tqdec\\tx2160") << qreal(48)
+        << QList<QTextOption::Tab>{QTextOption::Tab(48, QTextOption::CenterTab),
+                                   QTextOption::Tab(96, QTextOption::DelimiterTab, QLatin1Char('.'))}
+        << QByteArray("\\li720\\fi-360\\tqc\\tx1440\\tqdec\\tx2160");
+    QTest::newRow("stops at and before the indent are dropped")
+        << QByteArray("\\li1440\\tx720\\tx1440\\tx2160") << qreal(96) << QList<QTextOption::Tab>{left(48)}
+        << QByteArray("\\li1440\\tx2160");
+}
+
+void TestRtfRoundTrip::tabStopsKeepTheirPlaceOnThePage()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(qreal, leftMargin);
+    QFETCH(QList<QTextOption::Tab>, tabs);
+    QFETCH(QByteArray, written);
+
+    QTextDocument document;
+    const rtf::ReadResult result
+        = rtf::read("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard" + paragraph + " a\\tab b\\par}", document);
+    QVERIFY(result.error.isEmpty());
+    const QTextBlockFormat format = blockFormatOf(document, QStringLiteral("a\tb"));
+    QCOMPARE(format.leftMargin(), leftMargin);
+    QCOMPARE(format.tabPositions(), tabs);
+
+    const QByteArray out = rtf::write(document);
+    QVERIFY2(out.contains(written), out.constData());
+    std::unique_ptr<QTextDocument> back(roundTrip(document));
+    QCOMPARE(blockFormatOf(*back, QStringLiteral("a\tb")).tabPositions(), tabs);
 }
 
 void TestRtfRoundTrip::tableKeepsCellsAndWidths()
