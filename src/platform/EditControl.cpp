@@ -140,6 +140,9 @@ void EditControl::endKey()
     const QTextCursor shown = textCursor();
     if (done.position() != shown.position() || done.anchor() != shown.anchor())
         setTextCursor(done);
+    // The editor's own cursor may have moved with the typed text, which
+    // scrolls nothing by itself: the caret stays in view as the user types.
+    ensureCursorVisible();
 }
 
 void EditControl::applyCursor(const QTextCursor &c)

@@ -46,7 +46,10 @@ double PageGeometry::pageLeft() const
 {
     if (!pageView)
         return kContinuousInset;
-    return std::max(kDesk, (viewportWidth - pageWidth * scale) / 2);
+    // A page that fits is centred, with as much desk as is left beside it.
+    if (pageWidth * scale <= viewportWidth)
+        return (viewportWidth - pageWidth * scale) / 2;
+    return kDesk;
 }
 
 double PageGeometry::pageTop(int page) const
@@ -66,7 +69,8 @@ QSizeF PageGeometry::canvasSize(double documentHeight) const
     if (!pageView)
         return QSizeF(kContinuousInset + textWidth() * scale + kContinuousInset,
                       kContinuousInset + documentHeight * scale + kContinuousInset);
-    return QSizeF(pageWidth * scale + 2 * kDesk, kDesk + pages * (pageHeight * scale + kDesk));
+    const double width = pageWidth * scale <= viewportWidth ? viewportWidth : pageWidth * scale + 2 * kDesk;
+    return QSizeF(width, kDesk + pages * (pageHeight * scale + kDesk));
 }
 
 int PageGeometry::pageOf(double documentY) const
