@@ -1,0 +1,127 @@
+// Page-view figures for a 300-page Tamil document: the time to lay it out and
+// show it, the memory it takes, and the time from a key press at its end to
+// the repainted page, as a median over many keys at several zooms.
+#include "input/KeyRouting.h"
+#include "input/clsCommon.h"
+#include "platform/ApplicationFonts.h"
+#include "platform/TextControl.h"
+#include "SampleDocument.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kPages = 300;
+
+long residentKilobytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).simplified().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void setUp(platform::TextControl &document, const QString &text)
+{
+    document.SetViewMode(1);
+    document.setCurrentFont(QFont(QStringLiteral("Quillora Tamil"), 20));
+    document.setPlainText(text);
+}
+
+// The text that lays out to kPages pages, found from a sample's page count.
+QString threeHundredPages()
+{
+    platform::TextControl probe;
+    probe.resize(900, 700);
+    QString text = sampleDocument(200 * 1024);
+    setUp(probe, text);
+    const int pages = probe.CurrentPages();
+    text = sampleDocument(int(qint64(text.size()) * kPages / pages));
+    setUp(probe, text);
+    // Trim or grow by paragraphs until it is exactly kPages pages.
+    while (probe.CurrentPages() > kPages) {
+        text.chop(text.size() - text.lastIndexOf(QChar(u'\n'), -2) - 1);
+        setUp(probe, text);
+    }
+    return text;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percentile90(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() * 9 / 10];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::registerBundledFonts();
+    const QString text = threeHundredPages();
+
+    const long before = residentKilobytes("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    platform::TextControl document;
+    document.resize(900, 700);
+    setUp(document, text);
+    document.show();
+    QCoreApplication::processEvents();
+    document.viewport()->repaint();
+    const int pages = document.CurrentPages(); // waits for the whole layout
+    const double layoutMs = clock.nsecsElapsed() / 1e6;
+    const long after = residentKilobytes("VmRSS:");
+    if (document.document()->pageSize().height() <= 0)
+        std::printf("the document is not laid out in pages\n");
+    std::printf("%d pages, %d characters: laid out and shown in %.0f ms; %ld KB more resident memory "
+                "(%ld KB in all, peak %ld KB)\n",
+                pages, int(text.size()), layoutMs, after - before, after, residentKilobytes("VmHWM:"));
+
+    clsCommon::instance().LangFlag = clsCommon::kTamil;
+    document.setKeyPressHandler(
+        [&](platform::KeyCode &key) { KeyRouting::instance().route(document, key, Layout::Phonetic); });
+    const char keys[] = {'k', 'a', 8};
+    for (int zoom : {100, 50, 200, 400, 10}) {
+        document.SetZoomFactor(zoom);
+        document.SetSelStart(document.textLength());
+        document.ensureCursorVisible();
+        document.viewport()->repaint();
+        // As the event loop does it (only what the key changed is painted),
+        // and, for a bound, with the whole window painted again.
+        std::vector<double> dirty, whole;
+        for (int i = 0; i < 600; ++i) {
+            clock.restart();
+            document.typeKey(keys[i % 3]);
+            QCoreApplication::processEvents();
+            dirty.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        for (int i = 0; i < 300; ++i) {
+            clock.restart();
+            document.typeKey(keys[i % 3]);
+            document.viewport()->repaint();
+            whole.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::printf("zoom %3d %%: key to repainted page at the end: median %.2f ms (90th percentile %.2f ms); "
+                    "with the whole window repainted: median %.2f ms\n",
+                    zoom, median(dirty), percentile90(dirty), median(whole));
+    }
+    return 0;
+}
