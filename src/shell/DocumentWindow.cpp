@@ -33,10 +33,18 @@ DocumentWindow::DocumentWindow(QWidget *parent)
 void DocumentWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void DocumentWindow::applyLayout()
+{
     const int w = pixelsToTwips(width());
     const int h = pixelsToTwips(height());
-    rtftext_->setGeometry(twipsToPixels(120), 0, twipsToPixels(std::max(0, w - 240)),
+    const int controlWidth = std::max(0, w - 240);
+    rtftext_->setGeometry(twipsToPixels(120), 0, twipsToPixels(controlWidth),
                           twipsToPixels(std::max(0, h - 400)));
+    // Lines of the continuous view wrap a little inside the control.
+    platform::skipOnFailure([&] { rtftext_->SetRightMargin(controlWidth - 1200); });
     Text3_->setGeometry(0, 0, width(), height());
 }
 

@@ -34,6 +34,9 @@ public:
     QString SavedName = QStringLiteral("%none%");
     QString SavedFormat = QStringLiteral("%none%");
 
+    // The controls' places for the window's size, as every resize sets them.
+    void applyLayout();
+
     void PopUpEditMenu(const PopUpEntries &entries) const;
     void PopUpTableMenu(const PopUpEntries &entries) const;
     void GeneralCheck(const PopUpEntries &entries) const;

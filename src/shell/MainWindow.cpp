@@ -7,6 +7,7 @@
 #include "shell/Remarks.h"
 #include "shell/StatusPanels.h"
 #include "shell/ToolbarTable.h"
+#include "platform/Ruler.h"
 #include "shell/Twips.h"
 #include "shell/files/RecentFiles.h"
 #include "platform/ControlError.h"
@@ -192,13 +193,15 @@ void MainWindow::buildToolbars()
     tbToolbar2_->setObjectName(QStringLiteral("tbToolbar2"));
     tbToolbar2_->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    // The ruler's place: the ruler itself comes with the page view.
+    // The ruler, across the whole window under the bars.
     addToolBarBreak();
     auto *rulerBar = addToolBar(QStringLiteral("TXRuler"));
     rulerBar->setObjectName(QStringLiteral("TXRuler"));
     rulerBar->setMovable(false);
-    ruler_ = new QWidget(rulerBar);
-    ruler_->setFixedHeight(twipsToPixels(300));
+    rulerBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    ruler_ = new platform::Ruler(rulerBar);
+    ruler_->setObjectName(QStringLiteral("TXRuler"));
+    ruler_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     rulerBar->addWidget(ruler_);
     for (QToolBar *bar : {tbToolbar_, tbBar2_, tbToolbar2_})
         bar->setMovable(false);

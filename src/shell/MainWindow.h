@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,7 @@ class QMenu;
 class QToolBar;
 
 namespace platform {
+class Ruler;
 class TextControl;
 }
 namespace shell::files {
@@ -71,6 +73,7 @@ public:
     QAction *mainButton(const QString &key) const { return mainButtons_.value(key); }
     QAction *secondButton(const QString &key) const { return secondButtons_.value(key); }
     QToolBar *mainToolbar() const { return tbToolbar_; }
+    platform::Ruler *ruler() const { return ruler_; }
     QMdiArea *documentArea() const { return mdi_; }
 
     // The menu states that opening a menu shows, as the menu bar runs them.
@@ -111,6 +114,14 @@ private:
     void setDocumentCaption(DocumentWindow *window, const QString &caption);
     void syncCaret();
     void chooseTab(int type, const QString &menuEntry);
+    void wireView();
+    // The zoom box's choice applied to the active document.
+    void zoomBoxChoice();
+    void setViewMode(int mode);
+    // The zoom entries' check marks, from the zoom box, as View opens.
+    void showZoomMarks();
+    // The ruler shows the document of `window`, and no other.
+    void linkRuler(DocumentWindow *window);
     void fillWindowMenu();
     void newCommand();
     void exitCommand();
@@ -141,7 +152,8 @@ private:
     QToolBar *tbToolbar_ = nullptr;
     QToolBar *tbBar2_ = nullptr;
     QToolBar *tbToolbar2_ = nullptr;
-    QWidget *ruler_ = nullptr;
+    platform::Ruler *ruler_ = nullptr;
+    QPointer<platform::TextControl> linkedDocument_;
     QMenu *popUp_ = nullptr;
     LanguageBar *language_ = nullptr;
     StatusPanels *status_ = nullptr;

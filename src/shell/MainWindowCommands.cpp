@@ -94,6 +94,7 @@ void MainWindow::wireCommands()
     toggleBars("mnuViewToolB", {tbToolbar_, tbBar2_});
     toggleBars("mnuViewLangBar", {tbToolbar2_});
     toggleBars("mnuViewStatus", {statusBar()});
+    wireView();
 
     // Window
     wire("mnuWinCascade", [this] { mdi_->cascadeSubWindows(); });
@@ -194,6 +195,8 @@ void MainWindow::prepareMenu(const QString &name)
         setCommandEnabled(action("mnuTableDeLine"), inTable);
         setCommandEnabled(action("mnuTableInsert"), doc->TableCanInsert());
         setCommandEnabled(action("mnuTableGLines"), true);
+    } else if (name == QLatin1String("mnuView")) {
+        showZoomMarks();
     } else if (name == QLatin1String("mnuLangs")) {
         language_->languagesMenuOpening();
     } else if (name == QLatin1String("mnuWindow")) {

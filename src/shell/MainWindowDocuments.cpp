@@ -69,8 +69,17 @@ void MainWindow::attachDocument(DocumentWindow *window)
         if (activeDocumentWindow() == window)
             syncCaret();
     });
-    window->closeRequested = [this](DocumentWindow *w) { return documentClosing(w); };
+    window->closeRequested = [this](DocumentWindow *w) {
+        const bool closing = documentClosing(w);
+        // A closing window stops being the active one: the ruler lets go.
+        if (closing && linkedDocument_ == w->rtftext()) {
+            linkedDocument_->SetRuler(nullptr);
+            linkedDocument_ = nullptr;
+        }
+        return closing;
+    };
     window->popUpRequested = [this](DocumentWindow *w, QPoint at) { showPopUp(w, at); };
+    linkRuler(window);
 
     QMdiSubWindow *sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -176,6 +185,10 @@ void MainWindow::documentActivated(QMdiSubWindow *sub)
 {
     if (!sub)
         return;
+    if (auto *window = qobject_cast<DocumentWindow *>(sub->widget())) {
+        linkRuler(window);
+        window->applyLayout();
+    }
     setWindowTitle(QStringLiteral("Quillora - %1").arg(sub->windowTitle()));
 }
 
