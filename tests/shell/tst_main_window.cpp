@@ -573,13 +573,12 @@ void TestMainWindow::unbuiltCommandsAreDisabled()
 {
     Started s;
     MainWindow &w = s.window;
-    for (const char *name : {"mnuFind", "mnuInsImage", "mnuTableInsert", "mnuHelpContents", "mnuZoomFitWidth",
-                             "mnuPara", "mnuPageSet"})
+    for (const char *name : {"mnuFind", "mnuInsImage", "mnuTableInsert", "mnuHelpContents", "mnuPara",
+                             "mnuPageSet"})
         QVERIFY2(!w.action(QString::fromLatin1(name))->isEnabled(), name);
     for (const char *key : {"Find", "Email", "Help", "KeyB", "Table"})
         QVERIFY2(!w.mainButton(QString::fromLatin1(key))->isEnabled(), key);
     QVERIFY(!w.secondButton("PrintView")->isEnabled());
-    QVERIFY(!w.languageBar().cmbZoom->isEnabled());
 }
 
 void TestMainWindow::formatMenuShowsTheSelection()
