@@ -181,6 +181,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -220,6 +221,7 @@ private:
     void applyPageToDocument();
     void updateScrollBars();
     QPointF scrollOffset() const;
+    QRectF caretRectInDocument(const QTextCursor &cursor) const;
     void repaintDocumentRect(const QRectF &documentRect);
     void ensureDocumentRectVisible(const QRectF &documentRect);
     void documentSizeChanged(const QSizeF &size);

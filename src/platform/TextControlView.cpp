@@ -13,6 +13,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -188,20 +189,50 @@ RulerView TextControl::rulerView() const
     return r;
 }
 
-QRect TextControl::caretRectInView() const
+QRectF TextControl::caretRectInDocument(const QTextCursor &c) const
 {
-    const QTextCursor c = textCursor();
     const QTextBlock block = c.block();
     const QTextLayout *layout = block.layout();
     if (!layout)
-        return QRect();
+        return QRectF();
     const int inBlock = c.position() - block.position();
     const QTextLine line = layout->lineForTextPosition(inBlock);
     if (!line.isValid())
-        return QRect();
+        return QRectF();
     const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft();
-    const QRectF caret(origin.x() + line.cursorToX(inBlock), origin.y() + line.y(), 1, line.height());
+    return QRectF(origin.x() + line.cursorToX(inBlock), origin.y() + line.y(), 1, line.height());
+}
+
+QRect TextControl::caretRectInView() const
+{
+    const QRectF caret = caretRectInDocument(textCursor());
+    if (caret.isNull())
+        return QRect();
     return geometry().toView(caret).translated(-scrollOffset()).toAlignedRect();
+}
+
+void TextControl::keyPressEvent(QKeyEvent *event)
+{
+    const bool down = event == QKeySequence::MoveToNextPage || event == QKeySequence::SelectNextPage;
+    const bool up = event == QKeySequence::MoveToPreviousPage || event == QKeySequence::SelectPreviousPage;
+    if (!down && !up) {
+        EditControl::keyPressEvent(event);
+        return;
+    }
+    // The editor's own Page Down would move the caret a window's height of
+    // unzoomed text; here it moves as far as the window shows at the zoom.
+    const bool select = event == QKeySequence::SelectNextPage || event == QKeySequence::SelectPreviousPage;
+    const QTextCursor::MoveMode mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    QTextCursor c = textCursor();
+    const double distance = viewport()->height() / geometry().scale;
+    const double startY = caretRectInDocument(c).top();
+    while (std::abs(caretRectInDocument(c).top() - startY) < distance
+           && c.movePosition(down ? QTextCursor::Down : QTextCursor::Up, mode)) {
+    }
+    verticalScrollBar()->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
+                                            : QAbstractSlider::SliderPageStepSub);
+    setTextCursor(c);
+    event->accept();
 }
 
 int TextControl::positionAt(const QPoint &viewportPoint) const

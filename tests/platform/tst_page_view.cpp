@@ -51,12 +51,16 @@ QList<qreal> blockTops(const TextControl &control)
     return tops;
 }
 
-int pageOfPosition(const TextControl &control, int position)
+qreal documentY(const TextControl &control, int position)
 {
     const QTextBlock block = control.document()->findBlock(position);
     const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
-    const qreal y = control.document()->documentLayout()->blockBoundingRect(block).top() + line.y();
-    return int(y / control.document()->pageSize().height());
+    return control.document()->documentLayout()->blockBoundingRect(block).top() + line.y();
+}
+
+int pageOfPosition(const TextControl &control, int position)
+{
+    return int(documentY(control, position) / control.document()->pageSize().height());
 }
 
 class Shown {
@@ -88,6 +92,8 @@ private slots:
     void clickPlacesTheCaret_data();
     void clickPlacesTheCaret();
     void dragSelectsAcrossPages();
+    void pageDownMovesAWindowAtTheZoom_data();
+    void pageDownMovesAWindowAtTheZoom();
     void continuousViewWrapsAtTheRightMargin_data();
     void continuousViewWrapsAtTheRightMargin();
     void zoomOutsideTheRangeIsRefused_data();
@@ -281,6 +287,32 @@ void PageViewTest::dragSelectsAcrossPages()
     QTest::mouseRelease(control.viewport(), Qt::LeftButton, {}, to);
     QCOMPARE(control.SelStart(), last.position() + 2);
     QCOMPARE(control.SelLength(), first.position() - last.position());
+}
+
+void PageViewTest::pageDownMovesAWindowAtTheZoom_data()
+{
+    QTest::addColumn<int>("zoom");
+    for (int zoom : {50, 100, 200})
+        QTest::newRow(qPrintable(QStringLiteral("%1 %").arg(zoom))) << zoom;
+}
+
+void PageViewTest::pageDownMovesAWindowAtTheZoom()
+{
+    QFETCH(int, zoom);
+    Shown shown;
+    TextControl &control = shown.control;
+    fillPages(control, 3);
+    control.SetZoomFactor(zoom);
+    control.SetSelStart(0);
+    QTest::keyClick(&control, Qt::Key_PageDown);
+    const qreal moved = documentY(control, control.SelStart());
+    const qreal window = control.viewport()->height() * 100.0 / zoom;
+    const qreal line = control.document()->begin().layout()->lineAt(0).height();
+    QVERIFY2(moved >= window - line && moved <= window + line,
+             qPrintable(QStringLiteral("moved %1 for a window of %2").arg(moved).arg(window)));
+    QVERIFY(control.viewport()->rect().contains(control.caretRectInView()));
+    QTest::keyClick(&control, Qt::Key_PageUp);
+    QCOMPARE(control.SelStart(), 0);
 }
 
 void PageViewTest::continuousViewWrapsAtTheRightMargin_data()
