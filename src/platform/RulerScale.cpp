@@ -80,21 +80,20 @@ Marks marks(int unit, double fromTwips, double toTwips, double pixelsPerTwip, do
     }
     const int unitsPerTick = perUnit > 1 ? 1 : wholeStep(pixelsPerUnit, kMinTickGap, labelEvery);
     const double step = s.twipsPerUnit * unitsPerTick / perUnit;
+    const double labelStep = s.twipsPerUnit * labelEvery;
+    // Ticks keep clear of the numbers, which stand where their ticks would.
+    const double clear = (labelWidth / 2 + 2) / pixelsPerTwip;
     const long first = long(std::ceil(fromTwips / step));
     const long last = long(std::floor(toTwips / step));
     for (long i = first; i <= last; ++i) {
+        const double twips = i * step;
+        const long label = std::lround(twips / labelStep);
+        if (label != 0 && std::abs(twips - label * labelStep) < clear)
+            continue;
         const long r = ((i % perUnit) + perUnit) % perUnit;
-        if (r == 0) {
-            const long n = (i / perUnit) * unitsPerTick;
-            if (n != 0 && n % labelEvery == 0)
-                continue; // a number stands there
-            out.ticks.append(Tick{i * step, 0});
-        } else {
-            out.ticks.append(Tick{i * step, levelOf(s, r, perUnit)});
-        }
+        out.ticks.append(Tick{twips, r == 0 ? 0 : levelOf(s, r, perUnit)});
     }
 
-    const double labelStep = s.twipsPerUnit * labelEvery;
     for (long i = long(std::ceil(fromTwips / labelStep)); i <= long(std::floor(toTwips / labelStep)); ++i) {
         if (i != 0)
             out.labels.append(Label{i * labelStep, int(i * labelEvery)});

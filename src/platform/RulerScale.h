@@ -28,7 +28,7 @@ struct Label {
 };
 
 struct Marks {
-    QList<Tick> ticks;   // none where a number stands
+    QList<Tick> ticks;   // none on or beside a number
     QList<Label> labels; // never at zero, where the indents start
 };
 

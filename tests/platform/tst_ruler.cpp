@@ -668,8 +668,13 @@ void RulerTest::scaleThinsToFitTheZoom()
         if (labelTwips > 0)
             QCOMPARE(marks.labels[i].twips - marks.labels[i - 1].twips, labelTwips);
     }
-    for (const platform::ruler::Label &label : marks.labels)
+    // Numbers stand clear of ticks, and never at zero.
+    for (const platform::ruler::Label &label : marks.labels) {
         QVERIFY(label.number != 0);
+        for (const platform::ruler::Tick &tick : marks.ticks)
+            QVERIFY2(qAbs(tick.twips - label.twips) * pixelsPerTwip > kLabelWidth / 2,
+                     qPrintable(QStringLiteral("tick at %1 by %2").arg(tick.twips).arg(label.number)));
+    }
 
     // Ticks and numbers together: never two closer than a tick gap.
     QList<double> all;
