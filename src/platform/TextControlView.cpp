@@ -208,7 +208,11 @@ QRect TextControl::caretRectInView() const
     const QRectF caret = caretRectInDocument(textCursor());
     if (caret.isNull())
         return QRect();
-    return geometry().toView(caret).translated(-scrollOffset()).toAlignedRect();
+    const PageGeometry g = geometry();
+    const QRectF inView = g.toView(caret).translated(-scrollOffset());
+    // As tall as the line at the zoom, but a thin line at any zoom.
+    const int width = g.scale >= 2 ? 2 : 1;
+    return QRect(qRound(inView.left()), qRound(inView.top()), width, qRound(inView.height()));
 }
 
 void TextControl::keyPressEvent(QKeyEvent *event)
@@ -379,6 +383,11 @@ void TextControl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     paintPages(painter, event->rect());
+    if (hasFocus() && caretShown_ && !isReadOnly()) {
+        const QRect caret = caretRectInView();
+        if (caret.intersects(event->rect()))
+            painter.fillRect(caret, palette().color(QPalette::Text));
+    }
 }
 
 void TextControl::paintPages(QPainter &painter, const QRect &exposed)
@@ -431,9 +440,8 @@ void TextControl::paintDocument(QPainter &painter, const QRectF &documentClip)
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = documentClip;
     context.palette = palette();
+    // The caret is drawn over the pages, thin at any zoom.
     const QTextCursor cursor = textCursor();
-    if (hasFocus() && caretShown_ && !isReadOnly())
-        context.cursorPosition = cursor.position();
     if (cursor.hasSelection()) {
         QAbstractTextDocumentLayout::Selection selection;
         selection.cursor = cursor;

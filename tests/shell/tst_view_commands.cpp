@@ -23,7 +23,8 @@ struct Started {
     {
         window.load();
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("the main window was not shown");
     }
     ~Started()
     {
