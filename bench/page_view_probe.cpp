@@ -31,27 +31,44 @@ long residentKilobytes(const char *key)
     return -1;
 }
 
-void setUp(platform::TextControl &document, const QString &text)
+// Tamil glyph text as typed in the editor, or denser English text.
+struct Sample {
+    const char *name;
+    QFont font;
+    QString (*text)(int bytes);
+};
+
+QString englishDocument(int bytes)
+{
+    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog, and the dog sleeps on. ").repeated(6);
+    QString text;
+    while (text.size() < bytes)
+        text += line + QChar(u'\n');
+    text.truncate(bytes);
+    return text;
+}
+
+void setUp(platform::TextControl &document, const Sample &sample, const QString &text)
 {
     document.SetViewMode(1);
-    document.setCurrentFont(QFont(QStringLiteral("Quillora Tamil"), 20));
+    document.setCurrentFont(sample.font);
     document.setPlainText(text);
 }
 
 // The text that lays out to kPages pages, found from a sample's page count.
-QString threeHundredPages()
+QString threeHundredPages(const Sample &sample)
 {
     platform::TextControl probe;
     probe.resize(900, 700);
-    QString text = sampleDocument(200 * 1024);
-    setUp(probe, text);
+    QString text = sample.text(200 * 1024);
+    setUp(probe, sample, text);
     const int pages = probe.CurrentPages();
-    text = sampleDocument(int(qint64(text.size()) * kPages / pages));
-    setUp(probe, text);
+    text = sample.text(int(qint64(text.size()) * kPages / pages));
+    setUp(probe, sample, text);
     // Trim or grow by paragraphs until it is exactly kPages pages.
     while (probe.CurrentPages() > kPages) {
         text.chop(text.size() - text.lastIndexOf(QChar(u'\n'), -2) - 1);
-        setUp(probe, text);
+        setUp(probe, sample, text);
     }
     return text;
 }
@@ -68,21 +85,24 @@ double percentile90(std::vector<double> v)
     return v[v.size() * 9 / 10];
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void probe(const Sample &sample)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::registerBundledFonts();
-    const QString text = threeHundredPages();
-
-    const long before = residentKilobytes("VmRSS:");
+    // What the process takes with an empty document shown, to set against.
+    long before = 0;
+    {
+        platform::TextControl empty;
+        empty.resize(900, 700);
+        empty.SetViewMode(1);
+        empty.show();
+        QCoreApplication::processEvents();
+        before = residentKilobytes("VmRSS:");
+    }
+    const QString text = threeHundredPages(sample);
     QElapsedTimer clock;
     clock.start();
     platform::TextControl document;
     document.resize(900, 700);
-    setUp(document, text);
+    setUp(document, sample, text);
     document.show();
     QCoreApplication::processEvents();
     document.viewport()->repaint();
@@ -91,9 +111,9 @@ int main(int argc, char **argv)
     const long after = residentKilobytes("VmRSS:");
     if (document.document()->pageSize().height() <= 0)
         std::printf("the document is not laid out in pages\n");
-    std::printf("%d pages, %d characters: laid out and shown in %.0f ms; %ld KB more resident memory "
-                "(%ld KB in all, peak %ld KB)\n",
-                pages, int(text.size()), layoutMs, after - before, after, residentKilobytes("VmHWM:"));
+    std::printf("%s: %d pages, %d characters: laid out and shown in %.0f ms; resident memory %ld KB, "
+                "%ld KB more than with an empty document\n",
+                sample.name, pages, int(text.size()), layoutMs, after, after - before);
 
     clsCommon::instance().LangFlag = clsCommon::kTamil;
     document.setKeyPressHandler(
@@ -119,9 +139,23 @@ int main(int argc, char **argv)
             document.viewport()->repaint();
             whole.push_back(clock.nsecsElapsed() / 1e6);
         }
-        std::printf("zoom %3d %%: key to repainted page at the end: median %.2f ms (90th percentile %.2f ms); "
+        std::printf("  zoom %3d %%: key to repainted page at the end: median %.2f ms (90th percentile %.2f ms); "
                     "with the whole window repainted: median %.2f ms\n",
                     zoom, median(dirty), percentile90(dirty), median(whole));
     }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::registerBundledFonts();
+    // One sample per process, so that one's memory does not count in the other's.
+    if (argc > 1 && qstrcmp(argv[1], "english") == 0)
+        probe({"English, 11 pt", QFont(QStringLiteral("Liberation Serif"), 11), &englishDocument});
+    else
+        probe({"Tamil, 20 pt", QFont(QStringLiteral("Quillora Tamil"), 20), &sampleDocument});
     return 0;
 }

@@ -430,7 +430,9 @@ void TextControl::paintPages(QPainter &painter, const QRect &exposed)
         const QRectF own = g.documentRectOfPage(page);
         painter.setClipRect(own, Qt::IntersectClip);
         const QRectF clip = painter.transform().inverted().mapRect(QRectF(exposed)).intersected(own);
-        paintDocument(painter, clip);
+        // An empty clip would tell the layout to draw the whole document.
+        if (!clip.isEmpty())
+            paintDocument(painter, clip);
         painter.restore();
     }
 }
