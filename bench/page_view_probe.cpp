@@ -109,8 +109,6 @@ void probe(const Sample &sample)
     const int pages = document.CurrentPages(); // waits for the whole layout
     const double layoutMs = clock.nsecsElapsed() / 1e6;
     const long after = residentKilobytes("VmRSS:");
-    if (document.document()->pageSize().height() <= 0)
-        std::printf("the document is not laid out in pages\n");
     std::printf("%s: %d pages, %d characters: laid out and shown in %.0f ms; resident memory %ld KB, "
                 "%ld KB more than with an empty document\n",
                 sample.name, pages, int(text.size()), layoutMs, after, after - before);
@@ -142,6 +140,24 @@ void probe(const Sample &sample)
         std::printf("  zoom %3d %%: key to repainted page at the end: median %.2f ms (90th percentile %.2f ms); "
                     "with the whole window repainted: median %.2f ms\n",
                     zoom, median(dirty), percentile90(dirty), median(whole));
+    }
+    // In the middle of the document, a key that keeps the line count and
+    // one that pushes every later line down (Enter, then Backspace).
+    document.SetZoomFactor(100);
+    for (const char *what : {"letters", "Enter and Backspace"}) {
+        const bool enter = what[0] == 'E';
+        document.SetSelStart(document.textLength() / 2);
+        document.ensureCursorVisible();
+        QCoreApplication::processEvents();
+        std::vector<double> times;
+        for (int i = 0; i < 200; ++i) {
+            clock.restart();
+            document.typeKey(enter ? (i % 2 ? 8 : 13) : keys[i % 3]);
+            QCoreApplication::processEvents();
+            times.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::printf("  zoom 100 %%, middle of the document, %s: median %.2f ms (90th percentile %.2f ms)\n", what,
+                    median(times), percentile90(times));
     }
 }
 

@@ -33,13 +33,21 @@ double PageGeometry::textHeight() const
     return std::max(kMinTextExtent, pageHeight - marginTop - marginBottom);
 }
 
-int PageGeometry::pagesFor(double documentHeight) const
+int PageGeometry::pages() const
 {
-    if (!pageView)
-        return 1;
-    // A last line that ends exactly on a page's foot leaves no next page.
-    const double exact = documentHeight / textHeight();
-    return std::max(1, int(std::ceil(exact - 1e-6)));
+    return pageView && pageStarts && !pageStarts->empty() ? int(pageStarts->size()) : 1;
+}
+
+double PageGeometry::pageStart(int page) const
+{
+    return pageView && pageStarts && page < int(pageStarts->size()) ? (*pageStarts)[std::size_t(page)] : 0;
+}
+
+double PageGeometry::pageEnd(int page) const
+{
+    if (page + 1 < pages())
+        return pageStart(page + 1);
+    return pageStart(page) + textHeight();
 }
 
 double PageGeometry::pageLeft() const
@@ -70,21 +78,22 @@ QSizeF PageGeometry::canvasSize(double documentHeight) const
         return QSizeF(kContinuousInset + textWidth() * scale + kContinuousInset,
                       kContinuousInset + documentHeight * scale + kContinuousInset);
     const double width = pageWidth * scale <= viewportWidth ? viewportWidth : pageWidth * scale + 2 * kDesk;
-    return QSizeF(width, kDesk + pages * (pageHeight * scale + kDesk));
+    return QSizeF(width, kDesk + pages() * (pageHeight * scale + kDesk));
 }
 
 int PageGeometry::pageOf(double documentY) const
 {
-    if (!pageView)
+    if (!pageView || !pageStarts || pageStarts->empty())
         return 0;
-    return std::clamp(int(std::floor(documentY / textHeight())), 0, std::max(0, pages - 1));
+    const auto after = std::upper_bound(pageStarts->begin(), pageStarts->end(), documentY);
+    return std::max(0, int(after - pageStarts->begin()) - 1);
 }
 
 QRectF PageGeometry::documentRectOfPage(int page) const
 {
     if (!pageView)
         return QRectF(-kContinuousInset / scale, -kContinuousInset / scale, 1e9, 1e12);
-    return QRectF(-marginLeft, page * textHeight(), pageWidth, textHeight());
+    return QRectF(-marginLeft, pageStart(page), pageWidth, pageEnd(page) - pageStart(page));
 }
 
 QPointF PageGeometry::toView(const QPointF &document) const
@@ -93,7 +102,7 @@ QPointF PageGeometry::toView(const QPointF &document) const
         return QPointF(kContinuousInset, kContinuousInset) + document * scale;
     const int page = pageOf(document.y());
     return QPointF(pageLeft() + (marginLeft + document.x()) * scale,
-                   pageTop(page) + (marginTop + document.y() - page * textHeight()) * scale);
+                   pageTop(page) + (marginTop + document.y() - pageStart(page)) * scale);
 }
 
 QPointF PageGeometry::toDocument(const QPointF &view) const
@@ -103,14 +112,14 @@ QPointF PageGeometry::toDocument(const QPointF &view) const
     const int page = pageAt(view.y());
     // Just inside the text area, so that the foot of a page stays on that page.
     const double inside = std::clamp((view.y() - pageTop(page)) / scale - marginTop, 0.0,
-                                     textHeight() - 0.01);
-    return QPointF((view.x() - pageLeft()) / scale - marginLeft, page * textHeight() + inside);
+                                     std::max(0.0, pageEnd(page) - pageStart(page) - 0.01));
+    return QPointF((view.x() - pageLeft()) / scale - marginLeft, pageStart(page) + inside);
 }
 
 QRectF PageGeometry::toView(const QRectF &document) const
 {
     // The layout asks for "everything below here" with sizes near INT_MAX.
-    const double bottomLimit = pageView ? pages * textHeight() : 1e7;
+    const double bottomLimit = pageView ? pageEnd(pages() - 1) : 1e7;
     const double sideLimit = 4 * std::max(pageWidth, textWidth());
     const double top = std::clamp(document.top(), 0.0, bottomLimit);
     const double bottom = std::clamp(document.bottom(), top, bottomLimit);
@@ -121,7 +130,7 @@ QRectF PageGeometry::toView(const QRectF &document) const
     // A rectangle ending exactly at a page's foot ends on that page, not at
     // the head of the next one.
     if (pageView && bottom > top && pageOf(bottom) > pageOf(top)
-        && std::fmod(bottom, textHeight()) < 1e-6)
+        && std::abs(bottom - pageStart(pageOf(bottom))) < 1e-6)
         bottomRight = toView(QPointF(right, bottom - 1e-3)) + QPointF(0, 1e-3 * scale);
     return QRectF(topLeft, bottomRight).normalized();
 }
@@ -131,16 +140,7 @@ int PageGeometry::pageAt(double viewY) const
     if (!pageView)
         return 0;
     const double stride = pageHeight * scale + kDesk;
-    return std::clamp(int(std::floor((viewY - kDesk) / stride)), 0, std::max(0, pages - 1));
-}
-
-bool PageGeometry::operator==(const PageGeometry &o) const
-{
-    return pageView == o.pageView && scale == o.scale && pageWidth == o.pageWidth
-        && pageHeight == o.pageHeight && marginLeft == o.marginLeft && marginTop == o.marginTop
-        && marginRight == o.marginRight && marginBottom == o.marginBottom
-        && viewportWidth == o.viewportWidth && continuousWidth == o.continuousWidth
-        && pages == o.pages;
+    return std::clamp(int(std::floor((viewY - kDesk) / stride)), 0, pages() - 1);
 }
 
 } // namespace platform

@@ -2,14 +2,16 @@
 // Where a document laid out in pages sits on the screen, in either view.
 //
 // Document coordinates are the layout's pixels (1/96 inch): x from the left
-// edge of the text area, y running down through the text areas of all pages
-// one after another, so that page k holds [k × textHeight, (k + 1) × textHeight).
+// edge of the text area, y down the one long column the text is laid out in;
+// page k shows the part of it from its start to the next page's start.
 // View coordinates are pixels of the whole scrollable canvas at the zoom: the
 // pages one under another on a desk, or, in the continuous view, the text on
 // one white sheet with no page gaps.
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -27,7 +29,8 @@ struct PageGeometry {
     double marginLeft = 96, marginTop = 96, marginRight = 96, marginBottom = 96;
     double viewportWidth = 0;                 // screen pixels, to centre the pages
     double continuousWidth = 600;             // where lines wrap in the continuous view
-    int pages = 1;                            // page view only
+    // Document y where each page begins (page view only); one page at 0 when unset.
+    std::shared_ptr<const std::vector<double>> pageStarts;
 
     static PageGeometry fromTwips(bool pageView, int zoomPercent, int width, int height, int left,
                                   int top, int right, int bottom);
@@ -35,8 +38,10 @@ struct PageGeometry {
     // The text area's width: where lines wrap.
     double textWidth() const;
     double textHeight() const;
-    // The pages a document of this laid-out height fills (at least one).
-    int pagesFor(double documentHeight) const;
+    int pages() const;
+    // Where page k's part of the column begins and ends.
+    double pageStart(int page) const;
+    double pageEnd(int page) const;
 
     // Canvas x of every page's left edge and y of page k's top edge.
     double pageLeft() const;
@@ -58,9 +63,6 @@ struct PageGeometry {
     QRectF toView(const QRectF &document) const;
     // The page nearest a canvas y (0 in the continuous view).
     int pageAt(double viewY) const;
-
-    bool operator==(const PageGeometry &o) const;
-    bool operator!=(const PageGeometry &o) const { return !(*this == o); }
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/EditControl.h"
 #include "platform/rtf/Rtf.h"
 
+#include "platform/PageBreaks.h"
 #include "platform/PageGeometry.h"
 
 #include <QBasicTimer>
@@ -115,6 +116,8 @@ public:
 
     // The number of pages the document lays out to in page view.
     int CurrentPages() const;
+    // The page (from 0) a document position is on in page view.
+    int pageOfPosition(int position) const;
 
     // The ruler that shows and edits this control's paragraphs; nullptr
     // unlinks it.
@@ -239,7 +242,8 @@ private:
     int viewMode_ = 0;
     int zoom_ = 100;
     int rightMargin_ = 0;      // 0 until the window sets it: wrap at the viewport's width
-    QSizeF documentSize_;      // as the layout last reported it
+    mutable PageBreaks pageBreaks_; // cut again when the view next needs them
+    int shownPages_ = 1;
     bool gridLines_ = false;
     bool caretShown_ = true;
     QBasicTimer caretBlink_;

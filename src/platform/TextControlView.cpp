@@ -48,6 +48,8 @@ QObject *editorTextControl(QTextEdit *edit)
 
 void TextControl::takeOverViewSignals()
 {
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int from, int, int added) { pageBreaks_.noteChange(from, from + added); });
     QObject *control = editorTextControl(this);
     if (!control) {
         qWarning("TextControl: the editor's text control was not found; zoom and pages are off");
@@ -87,37 +89,42 @@ PageGeometry TextControl::geometry() const
     const double wrapAt = rightMargin_ > 0 ? rtf::twipsToPixels(rightMargin_)
                                            : viewport()->width() - PageGeometry::kContinuousInset;
     g.continuousWidth = (wrapAt - PageGeometry::kContinuousInset) / g.scale;
-    g.pages = g.pagesFor(documentSize_.height());
+    if (g.pageView) {
+        pageBreaks_.update(*document(), g.textHeight());
+        g.pageStarts = pageBreaks_.starts();
+    }
     return g;
 }
 
 void TextControl::applyPageToDocument()
 {
+    // One long column the text area's width, in either view: the page view
+    // cuts it into pages itself.
     const PageGeometry g = geometry();
-    const QSizeF pageSize = g.pageView ? QSizeF(g.textWidth(), g.textHeight())
-                                       : QSizeF(std::floor(g.textWidth()), -1);
-    if (document()->pageSize() != pageSize)
+    const QSizeF pageSize(g.pageView ? g.textWidth() : std::floor(g.textWidth()), -1);
+    if (document()->pageSize() != pageSize) {
         document()->setPageSize(pageSize);
-    documentSize_ = document()->documentLayout()->documentSize();
+        pageBreaks_.invalidateAll();
+    }
     updateScrollBars();
     viewport()->update();
     notifyView();
 }
 
-void TextControl::documentSizeChanged(const QSizeF &size)
+void TextControl::documentSizeChanged(const QSizeF &)
 {
-    const int pagesBefore = geometry().pages;
-    documentSize_ = size;
+    const int pagesBefore = shownPages_;
     updateScrollBars();
     // A page added or taken away moves the desk below it.
-    if (geometry().pages != pagesBefore)
+    if (shownPages_ != pagesBefore)
         viewport()->update();
 }
 
 void TextControl::updateScrollBars()
 {
     const PageGeometry g = geometry();
-    const QSizeF canvas = g.canvasSize(documentSize_.height());
+    shownPages_ = g.pages();
+    const QSizeF canvas = g.canvasSize(document()->documentLayout()->documentSize().height());
     const QSize view = viewport()->size();
     QScrollBar *h = horizontalScrollBar();
     QScrollBar *v = verticalScrollBar();
@@ -149,6 +156,9 @@ void TextControl::repaintDocumentRect(const QRectF &documentRect)
 
 void TextControl::ensureDocumentRectVisible(const QRectF &documentRect)
 {
+    // The layout may report a new size only later: a new page must be there
+    // to scroll to now.
+    updateScrollBars();
     const QRectF target = geometry().toView(documentRect);
     const QSize view = viewport()->size();
     QScrollBar *h = horizontalScrollBar();
@@ -167,7 +177,14 @@ int TextControl::CurrentPages() const
 {
     if (viewMode_ != 1)
         return 1;
-    return geometry().pagesFor(document()->documentLayout()->documentSize().height());
+    return geometry().pages();
+}
+
+int TextControl::pageOfPosition(int position) const
+{
+    QTextCursor at(document());
+    at.setPosition(std::clamp(position, 0, textLength()));
+    return geometry().pageOf(caretRectInDocument(at).top());
 }
 
 RulerView TextControl::rulerView() const
@@ -424,7 +441,7 @@ void TextControl::paintPages(QPainter &painter, const QRect &exposed)
         painter.translate(sheet.left() + g.marginLeft * g.scale,
                           sheet.top() + g.marginTop * g.scale);
         painter.scale(g.scale, g.scale);
-        painter.translate(0, -page * g.textHeight());
+        painter.translate(0, -g.pageStart(page));
         // Only this page's text: a line at the head of the next page must
         // not show again in this page's bottom margin.
         const QRectF own = g.documentRectOfPage(page);

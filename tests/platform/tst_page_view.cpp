@@ -22,7 +22,10 @@ PageGeometry letterPage(double scale, int pages)
 {
     PageGeometry g = PageGeometry::fromTwips(true, int(scale * 100), 12240, 15840, 1800, 1440, 1800, 1440);
     g.viewportWidth = 800;
-    g.pages = pages;
+    auto starts = std::make_shared<std::vector<double>>();
+    for (int k = 0; k < pages; ++k)
+        starts->push_back(k * g.textHeight());
+    g.pageStarts = starts;
     return g;
 }
 
@@ -60,7 +63,7 @@ qreal documentY(const TextControl &control, int position)
 
 int pageOfPosition(const TextControl &control, int position)
 {
-    return int(documentY(control, position) / control.document()->pageSize().height());
+    return control.pageOfPosition(position);
 }
 
 class Shown {
@@ -87,6 +90,8 @@ private slots:
     void pointsOffTheTextGoToTheNearestPage();
     void documentKeepsItsPagesAtEveryZoom_data();
     void documentKeepsItsPagesAtEveryZoom();
+    void everyPageShowsItsText_data();
+    void everyPageShowsItsText();
     void pageBreakStartsANewPage();
     void typingPastTheFootOfAPageGoesOnToTheNext();
     void clickPlacesTheCaret_data();
@@ -183,6 +188,50 @@ void PageViewTest::documentKeepsItsPagesAtEveryZoom()
              qPrintable(QStringLiteral("%1 vs %2").arg(canvas).arg(g.canvasSize(0).height())));
 }
 
+void PageViewTest::everyPageShowsItsText_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("page");
+    for (int zoom : {25, 100, 400}) {
+        for (int page : {0, 2})
+            QTest::newRow(qPrintable(QStringLiteral("%1 % page %2").arg(zoom).arg(page + 1))) << zoom << page;
+    }
+}
+
+void PageViewTest::everyPageShowsItsText()
+{
+    QFETCH(int, zoom);
+    QFETCH(int, page);
+    Shown shown;
+    TextControl &control = shown.control;
+    // A short first page, ended by a page break, so that each later page's
+    // text starts far from where a page of full pages would put it.
+    QTextCursor c(control.document());
+    c.insertText(QStringLiteral("A short first page."));
+    c.insertBlock();
+    QTextBlockFormat breakBefore;
+    breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.setBlockFormat(breakBefore);
+    fillPages(control, 3);
+    control.SetZoomFactor(zoom);
+    QTextBlock block = control.document()->begin();
+    while (block.isValid() && pageOfPosition(control, block.position()) < page)
+        block = block.next();
+    control.SetSelStart(block.position());
+    QCoreApplication::processEvents();
+
+    // The first line of the page is drawn where the caret stands at its start.
+    const QRect caret = control.caretRectInView();
+    const QImage shot = control.viewport()->grab().toImage();
+    const QRect line = QRect(caret.left() + 3, caret.top(), 100 * zoom / 100, caret.height()).intersected(shot.rect());
+    int ink = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+        for (int x = line.left(); x <= line.right(); ++x)
+            ink += qGray(shot.pixel(x, y)) < 200;
+    }
+    QVERIFY2(ink > line.width() * line.height() / 40, qPrintable(QString::number(ink)));
+}
+
 void PageViewTest::pageBreakStartsANewPage()
 {
     Shown shown;
@@ -197,9 +246,17 @@ void PageViewTest::pageBreakStartsANewPage()
     const int secondPage = c.block().position();
 
     QCOMPARE(control.CurrentPages(), 2);
+    QCOMPARE(pageOfPosition(control, secondPage - 1), 0);
     QCOMPARE(pageOfPosition(control, secondPage), 1);
-    QCOMPARE(control.document()->documentLayout()->blockBoundingRect(c.block()).top(),
-             control.document()->pageSize().height());
+    // It starts at the head of the page's text area.
+    control.SetSelStart(secondPage);
+    QCoreApplication::processEvents();
+    const QRect caret = control.caretRectInView().translated(0, control.verticalScrollBar()->value());
+    control.SetSelStart(0);
+    QCoreApplication::processEvents();
+    const QRect first = control.caretRectInView().translated(0, control.verticalScrollBar()->value());
+    const PageGeometry page = letterPage(1, 2);
+    QCOMPARE(caret.top() - first.top(), qRound(page.pageTop(1) - page.pageTop(0)));
 }
 
 void PageViewTest::typingPastTheFootOfAPageGoesOnToTheNext()
@@ -383,9 +440,7 @@ void PageViewTest::loadedPageIsLaidOut()
     QCOMPARE(control.PageWidth(), 11906);
     QCOMPARE(control.PageMarginL(), 1134);
     QCOMPARE(control.PageMarginT(), 1417);
-    const QSizeF textArea = control.document()->pageSize();
-    QVERIFY(qAbs(textArea.width() - (11906 - 2 * 1134) / 15.0) < 0.01);
-    QVERIFY(qAbs(textArea.height() - (16837 - 2 * 1417) / 15.0) < 0.01);
+    QVERIFY(qAbs(control.document()->pageSize().width() - (11906 - 2 * 1134) / 15.0) < 0.01);
     // The page's margins are drawn by the view, not laid into the text.
     const QRectF first = control.document()->documentLayout()->blockBoundingRect(control.document()->begin());
     QCOMPARE(first.topLeft(), QPointF(0, 0));

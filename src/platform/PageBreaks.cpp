@@ -1,0 +1,125 @@
+#include "platform/PageBreaks.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+namespace {
+
+// Lengths closer than this are the same place: layouts round to 1/64 pixel.
+constexpr double kSame = 1.0 / 128;
+
+} // namespace
+
+void PageBreaks::noteChange(int from, int to)
+{
+    if (changedFrom_ >= 0)
+        changedMore_ = true; // positions of the first change may have moved
+    changedFrom_ = changedFrom_ < 0 ? from : std::min(changedFrom_, from);
+    changedTo_ = std::max(changedTo_, to);
+}
+
+void PageBreaks::invalidateAll()
+{
+    all_ = true;
+}
+
+void PageBreaks::update(const QTextDocument &document, double textHeight)
+{
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    const double documentHeight = layout->documentSize().height();
+    const bool changed = changedFrom_ >= 0;
+    // A new text height, or a layout that changed without an edit (a new
+    // default font), leaves no cut standing.
+    if (textHeight != textHeight_ || (!changed && documentHeight != documentHeight_))
+        all_ = true;
+    if (!all_ && !changed)
+        return;
+
+    int dirtyFrom = 0;
+    // Below this the layout did not move, and the old cuts hold.
+    double unchangedBelow = std::numeric_limits<double>::infinity();
+    if (!all_) {
+        // The paragraph holding the change starts where it did: only lines
+        // above it decide the page it is on.
+        const QTextBlock first = document.findBlock(changedFrom_);
+        const double top = layout->blockBoundingRect(first).top();
+        const auto after = std::upper_bound(pages_.begin(), pages_.end(), top,
+                                            [](double y, const Page &p) { return y < p.start; });
+        dirtyFrom = std::max(0, int(after - pages_.begin()) - 1);
+        if (!changedMore_ && documentHeight == documentHeight_)
+            unchangedBelow = layout->blockBoundingRect(document.findBlock(changedTo_)).bottom();
+    }
+    all_ = false;
+    changedFrom_ = changedTo_ = -1;
+    changedMore_ = false;
+    textHeight_ = textHeight;
+    documentHeight_ = documentHeight;
+
+    const std::vector<Page> old = pages_;
+    pages_.resize(std::size_t(dirtyFrom) + 1);
+    double pageStart = pages_.back().start;
+    bool breakBefore = false; // the paragraph before asked for a new page after it
+    QTextBlock block = document.findBlockByNumber(pages_.back().firstBlock);
+    if (!block.isValid())
+        block = document.begin();
+
+    const auto startPage = [&](double y, int blockNumber) {
+        pageStart = y;
+        pages_.push_back(Page{y, blockNumber});
+        // Past the change, with nothing moved below it: the old cuts hold.
+        const std::size_t n = pages_.size() - 1;
+        if (y > unchangedBelow && n < old.size() && std::abs(old[n].start - y) < kSame) {
+            pages_.insert(pages_.end(), old.begin() + std::ptrdiff_t(n) + 1, old.end());
+            return true;
+        }
+        return false;
+    };
+
+    for (; block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        const QRectF box = layout->blockBoundingRect(block);
+        const QTextLayout *lines = block.layout();
+        const QTextBlockFormat format = block.blockFormat();
+        if (breakBefore || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
+            breakBefore = false;
+            if (box.top() > pageStart + kSame && startPage(box.top(), block.blockNumber()))
+                break;
+        }
+        bool reused = false;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const double top = box.top() - lines->boundingRect().top() + line.y();
+            const double bottom = top + line.height();
+            // A line taller than a page stays where it is and is cut at the foot.
+            if (top > pageStart + kSame && bottom - pageStart > textHeight + kSame) {
+                if ((reused = startPage(top, block.blockNumber())))
+                    break;
+            }
+        }
+        if (reused)
+            break;
+        breakBefore = format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+    }
+    // A break after the last paragraph opens an empty last page.
+    if (breakBefore)
+        pages_.push_back(Page{documentHeight, document.blockCount() - 1});
+    publish();
+}
+
+void PageBreaks::publish()
+{
+    auto starts = std::make_shared<Starts>();
+    starts->reserve(pages_.size());
+    for (const Page &p : pages_)
+        starts->push_back(p.start);
+    starts_ = std::move(starts);
+}
+
+} // namespace platform
