@@ -159,8 +159,15 @@ void TextControl::ensureDocumentRectVisible(const QRectF &documentRect)
     // The layout may report a new size only later: a new page must be there
     // to scroll to now.
     updateScrollBars();
-    const QRectF target = geometry().toView(documentRect);
+    const PageGeometry g = geometry();
+    QRectF target = g.toView(documentRect);
     const QSize view = viewport()->size();
+    // On a page's first line, show the page's head too, margin and all,
+    // where the window is tall enough for both.
+    const int page = g.pageOf(documentRect.top());
+    const double head = g.pageView ? g.pageRect(page).top() - PageGeometry::kDesk + kCaretRoom : 0;
+    if (documentRect.top() - g.pageStart(page) < 1 && target.bottom() - head + 2 * kCaretRoom <= view.height())
+        target.setTop(head);
     QScrollBar *h = horizontalScrollBar();
     QScrollBar *v = verticalScrollBar();
     if (target.bottom() + kCaretRoom > v->value() + view.height())

@@ -94,6 +94,7 @@ private slots:
     void everyPageShowsItsText();
     void pageBreakStartsANewPage();
     void typingPastTheFootOfAPageGoesOnToTheNext();
+    void goingToAPageHeadShowsItsMargin();
     void clickPlacesTheCaret_data();
     void clickPlacesTheCaret();
     void dragSelectsAcrossPages();
@@ -278,6 +279,30 @@ void PageViewTest::typingPastTheFootOfAPageGoesOnToTheNext()
     QVERIFY2(control.viewport()->rect().contains(caret), qPrintable(QStringLiteral("caret at %1,%2")
                                                                          .arg(caret.x()).arg(caret.y())));
     QVERIFY(control.verticalScrollBar()->value() > 0);
+}
+
+void PageViewTest::goingToAPageHeadShowsItsMargin()
+{
+    Shown shown;
+    TextControl &control = shown.control;
+    fillPages(control, 3);
+    control.SetSelStart(control.textLength());
+    QCoreApplication::processEvents();
+    QVERIFY(control.verticalScrollBar()->value() > 0);
+    control.SetSelStart(0); // Ctrl+Home
+    QCoreApplication::processEvents();
+    QCOMPARE(control.verticalScrollBar()->value(), 0);
+
+    QTextBlock block = control.document()->begin();
+    while (pageOfPosition(control, block.position()) < 1)
+        block = block.next();
+    control.SetSelStart(control.textLength());
+    control.SetSelStart(block.position());
+    QCoreApplication::processEvents();
+    const PageGeometry g = letterPage(1, 3);
+    // The page's top edge is in the window, above the caret.
+    const int pageEdge = qRound(g.pageTop(1)) - control.verticalScrollBar()->value();
+    QVERIFY2(pageEdge >= 0 && pageEdge < control.caretRectInView().top(), qPrintable(QString::number(pageEdge)));
 }
 
 void PageViewTest::clickPlacesTheCaret_data()
