@@ -278,67 +278,25 @@ void TextControl::SetTabType(int type)
     tabType_ = type;
 }
 
-namespace {
-
-void requirePositive(int twips)
+void TextControl::setPageLength(int rtf::PageSetup::*length, int twips, int least)
 {
-    if (twips <= 0)
+    if (twips < least)
         throw ControlError(kInvalidProperty, kInvalidValue);
-}
-
-void requireMargin(int twips)
-{
-    if (twips < 0)
-        throw ControlError(kInvalidProperty, kInvalidValue);
-}
-
-} // namespace
-
-void TextControl::SetPageWidth(int twips)
-{
-    requirePositive(twips);
-    page_.paperWidth = twips;
+    page_.*length = twips;
     applyPageToDocument();
 }
 
-void TextControl::SetPageHeight(int twips)
-{
-    requirePositive(twips);
-    page_.paperHeight = twips;
-    applyPageToDocument();
-}
-
-void TextControl::SetPageMarginL(int twips)
-{
-    requireMargin(twips);
-    page_.marginLeft = twips;
-    applyPageToDocument();
-}
-
-void TextControl::SetPageMarginT(int twips)
-{
-    requireMargin(twips);
-    page_.marginTop = twips;
-    applyPageToDocument();
-}
-
-void TextControl::SetPageMarginR(int twips)
-{
-    requireMargin(twips);
-    page_.marginRight = twips;
-    applyPageToDocument();
-}
-
-void TextControl::SetPageMarginB(int twips)
-{
-    requireMargin(twips);
-    page_.marginBottom = twips;
-    applyPageToDocument();
-}
+void TextControl::SetPageWidth(int twips) { setPageLength(&rtf::PageSetup::paperWidth, twips, 1); }
+void TextControl::SetPageHeight(int twips) { setPageLength(&rtf::PageSetup::paperHeight, twips, 1); }
+void TextControl::SetPageMarginL(int twips) { setPageLength(&rtf::PageSetup::marginLeft, twips, 0); }
+void TextControl::SetPageMarginT(int twips) { setPageLength(&rtf::PageSetup::marginTop, twips, 0); }
+void TextControl::SetPageMarginR(int twips) { setPageLength(&rtf::PageSetup::marginRight, twips, 0); }
+void TextControl::SetPageMarginB(int twips) { setPageLength(&rtf::PageSetup::marginBottom, twips, 0); }
 
 void TextControl::SetRightMargin(int twips)
 {
-    requirePositive(twips);
+    if (twips <= 0)
+        throw ControlError(kInvalidProperty, kInvalidValue);
     rightMargin_ = twips;
     applyPageToDocument();
 }

@@ -215,6 +215,8 @@ private:
     // format leaves unset.
     QFont effectiveFont(const QTextCharFormat &format) const;
     void notePosition();
+    // Sets one of the page's lengths, refusing values below `least`.
+    void setPageLength(int rtf::PageSetup::*length, int twips, int least);
     void paintGridLines(QPainter &painter, const QRectF &documentClip);
 
     // The view (TextControlView.cpp): the document is laid out in pages of

@@ -66,6 +66,14 @@ int pageOfPosition(const TextControl &control, int position)
     return control.pageOfPosition(position);
 }
 
+QTextBlock firstBlockOnPage(const TextControl &control, int page)
+{
+    QTextBlock block = control.document()->begin();
+    while (block.isValid() && pageOfPosition(control, block.position()) < page)
+        block = block.next();
+    return block;
+}
+
 class Shown {
 public:
     Shown()
@@ -215,9 +223,7 @@ void PageViewTest::everyPageShowsItsText()
     c.setBlockFormat(breakBefore);
     fillPages(control, 3);
     control.SetZoomFactor(zoom);
-    QTextBlock block = control.document()->begin();
-    while (block.isValid() && pageOfPosition(control, block.position()) < page)
-        block = block.next();
+    const QTextBlock block = firstBlockOnPage(control, page);
     control.SetSelStart(block.position());
     QCoreApplication::processEvents();
 
@@ -293,9 +299,7 @@ void PageViewTest::goingToAPageHeadShowsItsMargin()
     QCoreApplication::processEvents();
     QCOMPARE(control.verticalScrollBar()->value(), 0);
 
-    QTextBlock block = control.document()->begin();
-    while (pageOfPosition(control, block.position()) < 1)
-        block = block.next();
+    const QTextBlock block = firstBlockOnPage(control, 1);
     control.SetSelStart(control.textLength());
     control.SetSelStart(block.position());
     QCoreApplication::processEvents();
@@ -324,9 +328,7 @@ void PageViewTest::clickPlacesTheCaret()
     fillPages(control, 2);
     control.SetZoomFactor(zoom);
     // A character in the middle of a paragraph on the page.
-    QTextBlock block = control.document()->begin();
-    while (block.isValid() && pageOfPosition(control, block.position()) < page)
-        block = block.next();
+    QTextBlock block = firstBlockOnPage(control, page);
     for (int i = 0; i < 3; ++i)
         block = block.next();
     const int target = block.position() + 5;
