@@ -202,9 +202,9 @@ protected:
 private slots:
     // The editor's own repaint, scroll-to-caret and size notices, in
     // document coordinates, taken over by the view.
-    void onUpdateRequest(const QRectF &documentRect);
-    void onVisibilityRequest(const QRectF &documentRect);
-    void onDocumentSizeChanged(const QSizeF &size);
+    void repaintDocumentRect(const QRectF &documentRect);
+    void ensureDocumentRectVisible(const QRectF &documentRect);
+    void documentSizeChanged();
 
 private:
     // The value `read` gives for the character format typing at the caret
@@ -219,25 +219,23 @@ private:
     void setPageLength(int rtf::PageSetup::*length, int twips, int least);
     void paintGridLines(QPainter &painter, const QRectF &documentClip);
 
-    // The view (TextControlView.cpp): the document is laid out in pages of
-    // the text area's size, and drawn page by page, zoomed, on a desk.
+    // The view (TextControlView.cpp): the document is laid out as one column
+    // the text area's width, cut into pages, and drawn page by page, zoomed,
+    // on a desk.
     void takeOverViewSignals();
+    // The page and zoom as the view stands, without the page cuts, and with them.
+    PageGeometry pageGeometry() const;
     PageGeometry geometry() const;
     void applyPageToDocument();
     void updateScrollBars();
     QPointF scrollOffset() const;
     QRectF caretRectInDocument(const QTextCursor &cursor) const;
-    void repaintDocumentRect(const QRectF &documentRect);
-    void ensureDocumentRectVisible(const QRectF &documentRect);
-    void documentSizeChanged(const QSizeF &size);
     void restartCaretBlink();
     // A mouse or drop position as the editor's own handling maps it: the
     // document point under `viewportPoint`, less the scroll offset it adds.
     QPointF editorPointFor(const QPointF &viewportPoint) const;
-    void forwardMouse(QMouseEvent *event, void (QTextEdit::*handler)(QMouseEvent *));
     void paintPages(QPainter &painter, const QRect &exposed);
     void paintDocument(QPainter &painter, const QRectF &documentClip);
-    void notifyView();
 
     rtf::PageSetup page_;
     int tabType_ = 1;

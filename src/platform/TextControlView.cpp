@@ -59,27 +59,12 @@ void TextControl::takeOverViewSignals()
     disconnect(control, SIGNAL(updateRequest(QRectF)), this, nullptr);
     disconnect(control, SIGNAL(visibilityRequest(QRectF)), this, nullptr);
     disconnect(control, SIGNAL(documentSizeChanged(QSizeF)), this, nullptr);
-    connect(control, SIGNAL(updateRequest(QRectF)), this, SLOT(onUpdateRequest(QRectF)));
-    connect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(onVisibilityRequest(QRectF)));
-    connect(control, SIGNAL(documentSizeChanged(QSizeF)), this, SLOT(onDocumentSizeChanged(QSizeF)));
+    connect(control, SIGNAL(updateRequest(QRectF)), this, SLOT(repaintDocumentRect(QRectF)));
+    connect(control, SIGNAL(visibilityRequest(QRectF)), this, SLOT(ensureDocumentRectVisible(QRectF)));
+    connect(control, SIGNAL(documentSizeChanged(QSizeF)), this, SLOT(documentSizeChanged()));
 }
 
-void TextControl::onUpdateRequest(const QRectF &documentRect)
-{
-    repaintDocumentRect(documentRect);
-}
-
-void TextControl::onVisibilityRequest(const QRectF &documentRect)
-{
-    ensureDocumentRectVisible(documentRect);
-}
-
-void TextControl::onDocumentSizeChanged(const QSizeF &size)
-{
-    documentSizeChanged(size);
-}
-
-PageGeometry TextControl::geometry() const
+PageGeometry TextControl::pageGeometry() const
 {
     PageGeometry g = PageGeometry::fromTwips(viewMode_ == 1, zoom_, page_.paperWidth, page_.paperHeight,
                                              page_.marginLeft, page_.marginTop, page_.marginRight,
@@ -89,6 +74,12 @@ PageGeometry TextControl::geometry() const
     const double wrapAt = rightMargin_ > 0 ? rtf::twipsToPixels(rightMargin_)
                                            : viewport()->width() - PageGeometry::kContinuousInset;
     g.continuousWidth = (wrapAt - PageGeometry::kContinuousInset) / g.scale;
+    return g;
+}
+
+PageGeometry TextControl::geometry() const
+{
+    PageGeometry g = pageGeometry();
     if (g.pageView) {
         pageBreaks_.update(*document(), g.textHeight());
         g.pageStarts = pageBreaks_.starts();
@@ -100,7 +91,7 @@ void TextControl::applyPageToDocument()
 {
     // One long column the text area's width, in either view: the page view
     // cuts it into pages itself.
-    const PageGeometry g = geometry();
+    const PageGeometry g = pageGeometry();
     const QSizeF pageSize(g.pageView ? g.textWidth() : std::floor(g.textWidth()), -1);
     if (document()->pageSize() != pageSize) {
         document()->setPageSize(pageSize);
@@ -108,10 +99,10 @@ void TextControl::applyPageToDocument()
     }
     updateScrollBars();
     viewport()->update();
-    notifyView();
+    emit viewChanged();
 }
 
-void TextControl::documentSizeChanged(const QSizeF &)
+void TextControl::documentSizeChanged()
 {
     const int pagesBefore = shownPages_;
     updateScrollBars();
@@ -353,7 +344,7 @@ void TextControl::scrollContentsBy(int dx, int dy)
 {
     QTextEdit::scrollContentsBy(dx, dy);
     if (dx != 0)
-        notifyView();
+        emit viewChanged();
 }
 
 QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -361,11 +352,6 @@ QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
     if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
         return caretRectInView();
     return QTextEdit::inputMethodQuery(query);
-}
-
-void TextControl::notifyView()
-{
-    emit viewChanged();
 }
 
 // The caret blinks on a timer of the view's own, because it is drawn here.
