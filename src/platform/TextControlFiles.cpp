@@ -2,13 +2,21 @@
 #include "platform/DocumentFiles.h"
 #include "platform/TextControl.h"
 
+#include <QSignalBlocker>
 #include <QTextCursor>
 
 namespace platform {
 
 void TextControl::Load(const QString &path, int, int format)
 {
-    const documents::Loaded loaded = documents::load(*document(), path, format);
+    documents::Loaded loaded;
+    {
+        // Clearing the document notifies while it has set its cursors
+        // aside; a handler that copied or changed a cursor then would leave
+        // the document holding a dangling one. The caret is announced below.
+        const QSignalBlocker quiet(this);
+        loaded = documents::load(*document(), path, format);
+    }
     page_ = loaded.page;
     applyPageToDocument();
     QTextCursor start(document());
