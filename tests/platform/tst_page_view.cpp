@@ -100,6 +100,8 @@ private slots:
     void documentKeepsItsPagesAtEveryZoom();
     void everyPageShowsItsText_data();
     void everyPageShowsItsText();
+    void repaintsLeaveNothingStale_data();
+    void repaintsLeaveNothingStale();
     void pageBreakStartsANewPage();
     void typingPastTheFootOfAPageGoesOnToTheNext();
     void goingToAPageHeadShowsItsMargin();
@@ -237,6 +239,66 @@ void PageViewTest::everyPageShowsItsText()
             ink += qGray(shot.pixel(x, y)) < 200;
     }
     QVERIFY2(ink > line.width() * line.height() / 40, qPrintable(QString::number(ink)));
+}
+
+void PageViewTest::repaintsLeaveNothingStale_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("rightTab");
+    QTest::addColumn<QString>("keys");
+    // Keys typed into the middle of a paragraph that wraps over several lines.
+    const QString typing = QStringLiteral("ab cd\b\b\b");
+    const QString joining = QStringLiteral("\r\b\b\bxy");
+    for (int zoom : {100, 400}) {
+        const QByteArray z = QByteArray::number(zoom) + " % ";
+        QTest::newRow(z + "left, typing") << zoom << 0 << false << typing;
+        QTest::newRow(z + "left, Enter and Backspace") << zoom << 0 << false << joining;
+        QTest::newRow(z + "justified, typing") << zoom << 3 << false << typing;
+        QTest::newRow(z + "centred, typing") << zoom << 2 << false << typing;
+        QTest::newRow(z + "right, typing") << zoom << 1 << false << typing;
+        QTest::newRow(z + "a right tab stop, typing") << zoom << 0 << true << typing;
+    }
+}
+
+void PageViewTest::repaintsLeaveNothingStale()
+{
+    QFETCH(int, zoom);
+    QFETCH(int, alignment);
+    QFETCH(bool, rightTab);
+    QFETCH(QString, keys);
+    Shown shown;
+    TextControl &control = shown.control;
+    control.SetZoomFactor(zoom);
+    QTextCursor c(control.document());
+    c.insertText(QStringLiteral("Words before\tthe tab and a paragraph long enough to wrap over several "
+                                "lines of the page, so that typing in its middle moves words from one "
+                                "line to the next and back again as the letters come and go."));
+    control.SetAlignment(alignment);
+    if (rightTab)
+        control.AddTabStop(5000, 2);
+    control.SetSelStart(60);
+    QCoreApplication::processEvents();
+    for (QChar key : keys) {
+        control.typeKey(platform::KeyCode(key == u'\b' ? 8 : key == u'\r' ? 13 : key.unicode()));
+        QCoreApplication::processEvents();
+    }
+    // What the window shows after painting only what changed, against the
+    // whole view painted afresh.
+    const QImage onScreen = QGuiApplication::primaryScreen()
+                             ->grabWindow(control.winId())
+                             .toImage()
+                             .copy(QRect(control.viewport()->mapTo(&control, QPoint(0, 0)),
+                                         control.viewport()->size()))
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = control.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen.size(), fresh.size());
+    int differ = 0;
+    for (int y = 0; y < fresh.height(); ++y) {
+        for (int x = 0; x < fresh.width(); ++x)
+            differ += onScreen.pixel(x, y) != fresh.pixel(x, y);
+    }
+    QCOMPARE(differ, 0);
 }
 
 void PageViewTest::pageBreakStartsANewPage()
