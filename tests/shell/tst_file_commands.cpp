@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/GlyphText.h"
 #include "support/MessageRecorder.h"
+#include "support/StartedEditor.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,15 +22,7 @@ using shell::MainWindow;
 
 namespace {
 
-struct Started {
-    Started() { window.load(); }
-    ~Started()
-    {
-        MessageRecorder no(platform::MsgResult::No);
-        window.close();
-    }
-    MainWindow window;
-};
+using Started = StartedEditor;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -1,6 +1,6 @@
 // The editor as a user meets it: start-up, documents, closing, languages,
 // formatting and the bars, through the real main window.
-#include "input/clsCommon.h"
+#include "inputstate/clsCommon.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/CommonDialog.h"
 #include "platform/TextControl.h"
@@ -12,6 +12,7 @@
 #include "shell/Twips.h"
 #include "support/GlyphText.h"
 #include "support/MessageRecorder.h"
+#include "support/StartedEditor.h"
 
 #include <QComboBox>
 #include <QMdiArea>
@@ -31,19 +32,7 @@ void clearSettings()
     QFile::remove(platform::SettingsStore().fileName());
 }
 
-// A started main window; its documents close without being asked about.
-struct Started {
-    Started()
-    {
-        window.load();
-    }
-    ~Started()
-    {
-        MessageRecorder no(platform::MsgResult::No);
-        window.close();
-    }
-    MainWindow window;
-};
+using Started = StartedEditor;
 
 bool menuShown(MainWindow &w, const char *name)
 {

@@ -7,6 +7,7 @@
 #include "shell/LanguageBar.h"
 #include "shell/MainWindow.h"
 #include "support/MessageRecorder.h"
+#include "support/StartedEditor.h"
 
 #include <QComboBox>
 #include <QMdiArea>
@@ -18,20 +19,8 @@ using shell::MainWindow;
 
 namespace {
 
-struct Started {
-    Started()
-    {
-        window.load();
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qWarning("the main window was not shown");
-    }
-    ~Started()
-    {
-        MessageRecorder no(platform::MsgResult::No);
-        window.close();
-    }
-    MainWindow window;
+struct Started : StartedEditor {
+    Started() : StartedEditor(Shown::Yes) {}
 };
 
 const char *const kZoomEntries[] = {"mnuZoomTen", "mnuZoomTwo5", "mnuZoomFifty", "mnuZoomHundred",
