@@ -92,6 +92,8 @@ public:
 class PageViewTest : public QObject {
     Q_OBJECT
 private slots:
+    void viewTakesOverTheEditorsNotices_data();
+    void viewTakesOverTheEditorsNotices();
     void geometryMapsBothWays_data();
     void geometryMapsBothWays();
     void pointsOffTheTextGoToTheNearestPage_data();
@@ -116,6 +118,38 @@ private slots:
     void zoomOutsideTheRangeIsRefused();
     void loadedPageIsLaidOut();
 };
+
+// The page view lives on three notices of the editor's internal text
+// control; if a Qt release renames or drops them, zoom and pages stop
+// working, and this says so first.
+void PageViewTest::viewTakesOverTheEditorsNotices_data()
+{
+    QTest::addColumn<QByteArray>("notice");
+    QTest::addColumn<QByteArray>("handler");
+    QTest::newRow("repaint requests") << QByteArray(SIGNAL(updateRequest(QRectF)))
+                                      << QByteArray(SLOT(repaintDocumentRect(QRectF)));
+    QTest::newRow("scroll-to-caret requests") << QByteArray(SIGNAL(visibilityRequest(QRectF)))
+                                              << QByteArray(SLOT(ensureDocumentRectVisible(QRectF)));
+    QTest::newRow("document size changes") << QByteArray(SIGNAL(documentSizeChanged(QSizeF)))
+                                           << QByteArray(SLOT(documentSizeChanged()));
+}
+
+void PageViewTest::viewTakesOverTheEditorsNotices()
+{
+    QFETCH(QByteArray, notice);
+    QFETCH(QByteArray, handler);
+    platform::TextControl control;
+    QObject *editorControl = nullptr;
+    for (QObject *child : control.children()) {
+        if (qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0)
+            editorControl = child;
+    }
+    QVERIFY2(editorControl, "QTextEdit no longer has its internal QWidgetTextControl");
+    // Disconnecting succeeds only where the view had connected them.
+    QVERIFY(QObject::disconnect(editorControl, notice.constData(), &control, handler.constData()));
+    // And the editor's own handling, which maps by the scroll offset alone, is gone.
+    QVERIFY(!QObject::disconnect(editorControl, notice.constData(), &control, nullptr));
+}
 
 void PageViewTest::geometryMapsBothWays_data()
 {
