@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "platform/ControlError.h"
 #include "platform/DocumentFiles.h"
+#include "tamil/TamilFont.h"
 #include "tamil/UnicodeConversion.h"
 
 #include <QBuffer>
@@ -108,11 +109,6 @@ QString runFamily(const QTextCharFormat &format)
     return families.isEmpty() ? QString() : families.first();
 }
 
-bool isGlyphFont(const QString &family)
-{
-    return family.left(6).toUpper() == QLatin1String("QUILLO");
-}
-
 bool isTamilLetter(QChar ch)
 {
     const char16_t u = ch.unicode();
@@ -172,7 +168,7 @@ int convertScript(QTextDocument &document, Script script)
             const QTextCharFormat format = fragment.charFormat();
             if (format.isImageFormat())
                 continue;
-            const bool glyphRun = isGlyphFont(runFamily(format));
+            const bool glyphRun = tamil::isTamilFontName(runFamily(format));
             if (script == Script::ToUnicode && glyphRun) {
                 QTextCharFormat unicodeFormat = format;
                 setFamily(unicodeFormat, kUnicodeTamilFont);

@@ -1,20 +1,17 @@
 #include "input/FontLists.h"
 
+#include "tamil/TamilFont.h"
+
 #include <QFontDatabase>
 #include <algorithm>
 
 namespace fontlists {
 
-bool isTamilFont(const QString &faceName)
-{
-    return faceName.size() >= 6 && faceName.left(6).toUpper() == QLatin1String("QUILLO");
-}
-
 FontLists sortFaces(const QStringList &faceNames)
 {
     FontLists lists;
     for (const QString &face : faceNames)
-        (isTamilFont(face) ? lists.tamil : lists.english).append(face);
+        (tamil::isTamilFontName(face) ? lists.tamil : lists.english).append(face);
     const auto byName = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
     std::sort(lists.tamil.begin(), lists.tamil.end(), byName);
     std::sort(lists.english.begin(), lists.english.end(), byName);

@@ -5,10 +5,6 @@
 
 namespace fontlists {
 
-// A Tamil font's face name starts with QUILLO in any letter case; a name
-// shorter than that never matches.
-bool isTamilFont(const QString &faceName);
-
 struct FontLists {
     QStringList tamil;
     QStringList english;

@@ -1,7 +1,7 @@
 #include "shell/Splash.h"
-#include "input/FontLists.h"
 #include "shell/Twips.h"
 #include "tamil/GlyphCodec.h"
+#include "tamil/TamilFont.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -15,7 +15,7 @@ QString tamilFamily()
 {
     const QStringList families = QFontDatabase::families();
     for (const QString &family : families) {
-        if (fontlists::isTamilFont(family))
+        if (tamil::isTamilFontName(family))
             return family;
     }
     return {};

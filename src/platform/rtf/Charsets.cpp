@@ -1,6 +1,7 @@
 #include "Charsets.h"
 
 #include "tamil/GlyphCodec.h"
+#include "tamil/TamilFont.h"
 
 #include <array>
 
@@ -52,7 +53,7 @@ int codePageOfCharset(int charset)
 
 bool isGlyphFont(const QString &faceName, int charset)
 {
-    return charset == 2 || faceName.trimmed().startsWith(QLatin1String("QUILLO"), Qt::CaseInsensitive);
+    return charset == 2 || tamil::isTamilFontName(faceName);
 }
 
 void appendWindows1252(std::string_view bytes, QString &out)

@@ -1,0 +1,10 @@
+#include "tamil/TamilFont.h"
+
+namespace tamil {
+
+bool isTamilFontName(const QString &faceName)
+{
+    return faceName.size() >= 6 && faceName.left(6).toUpper() == QLatin1String("QUILLO");
+}
+
+} // namespace tamil

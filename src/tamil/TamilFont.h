@@ -1,0 +1,11 @@
+#pragma once
+// Which fonts hold Tamil glyph text.
+#include <QString>
+
+namespace tamil {
+
+// A Tamil glyph font's face name starts with QUILLO in any letter case; a
+// name shorter than that never matches. Every other face is English.
+bool isTamilFontName(const QString &faceName);
+
+} // namespace tamil
