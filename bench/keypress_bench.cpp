@@ -2,7 +2,7 @@
 // end and in the middle of documents of growing size. Each iteration types
 // "k", "a" (a composition) and Backspace, so the document keeps its size.
 #include "input/KeyRouting.h"
-#include "input/clsCommon.h"
+#include "inputstate/clsCommon.h"
 #include "platform/TextControl.h"
 #include "SampleDocument.h"
 #include "tamil/GlyphCodec.h"

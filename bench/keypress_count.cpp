@@ -2,7 +2,7 @@
 // shared machine wobble, counts do not. Run as
 //   valgrind --tool=callgrind --toggle-collect='typeKeys*' bench_keypress_count SIZE end|middle KEYS
 #include "input/KeyRouting.h"
-#include "input/clsCommon.h"
+#include "inputstate/clsCommon.h"
 #include "platform/TextControl.h"
 #include "SampleDocument.h"
 #include "tamil/GlyphCodec.h"

@@ -2,7 +2,7 @@
 // show it, the memory it takes, and the time from a key press at its end to
 // the repainted page, as a median over many keys at several zooms.
 #include "input/KeyRouting.h"
-#include "input/clsCommon.h"
+#include "inputstate/clsCommon.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/TextControl.h"
 #include "SampleDocument.h"

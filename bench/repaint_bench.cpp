@@ -1,7 +1,7 @@
 // Key press to repainted document, in a shown document window's editor
 // (offscreen), at the end and in the middle of a 1 MB document.
 #include "input/KeyRouting.h"
-#include "input/clsCommon.h"
+#include "inputstate/clsCommon.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/TextControl.h"
 #include "SampleDocument.h"

@@ -1,7 +1,7 @@
 #include "app/TypeCommand.h"
 #include "app/CommandLine.h"
 #include "input/KeyRouting.h"
-#include "input/clsCommon.h"
+#include "inputstate/clsCommon.h"
 #include "platform/TextControl.h"
 #include "tamil/GlyphCodec.h"
 #include "tamil/UnicodeConversion.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Routes a key typed into an edit target to the layout engine in force.
-#include "input/clsCommon.h"
+#include "inputstate/clsCommon.h"
 #include "platform/EditTarget.h"
 #include "platform/KeyCode.h"
 

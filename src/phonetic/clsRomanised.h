@@ -2,7 +2,7 @@
 // The phonetic "Type as you speak" layout: a consonant key types the bare
 // consonant, and a vowel or cluster key that follows rewrites the glyphs just
 // before the caret. Works only through an EditTarget, so any control will do.
-#include "input/clsCommon.h"
+#include "inputstate/clsCommon.h"
 #include "phonetic/GlyphSeq.h"
 #include "platform/EditTarget.h"
 #include "platform/KeyCode.h"

@@ -1,6 +1,6 @@
 #include "shell/LanguageBar.h"
 #include "input/FontLists.h"
-#include "input/clsCommon.h"
+#include "inputstate/clsCommon.h"
 #include "platform/ControlError.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextControl.h"

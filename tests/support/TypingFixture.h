@@ -1,7 +1,7 @@
 #pragma once
 // A real text control with Tamil typing on, typing through the real routing.
 #include "input/KeyRouting.h"
-#include "input/clsCommon.h"
+#include "inputstate/clsCommon.h"
 #include "platform/TextControl.h"
 #include "support/GlyphText.h"
 
