@@ -1,7 +1,7 @@
 #pragma once
 // frmMain: the main window that holds every document window, the bars, the
 // status bar and the shared common dialog.
-#include "input/CaretSync.h"
+#include "shell/CaretSync.h"
 #include "shell/ScreenPointer.h"
 #include "platform/CommonDialog.h"
 #include "platform/SettingsStore.h"

@@ -1,5 +1,5 @@
-#include "input/CaretSync.h"
-#include "input/FontLists.h"
+#include "shell/CaretSync.h"
+#include "tamil/TamilFont.h"
 
 namespace caretsync {
 
@@ -25,7 +25,7 @@ void SyncCaretFormat(const CaretFormat &format, FormatBars &bars)
     const QString name = format.fontName.toString();
     if (name.isEmpty())
         return;
-    if (fontlists::isTamilFont(name)) {
+    if (tamil::isTamilFontName(name)) {
         bars.setTamilFontText(name);
         if (!bars.tamilSelected())
             bars.selectTamil();
