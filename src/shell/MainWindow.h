@@ -115,6 +115,7 @@ private:
     void syncCaret();
     void chooseTab(int type, const QString &menuEntry);
     void wireView();
+    void wireMail();
     // The zoom box's choice applied to the active document.
     void zoomBoxChoice();
     void setViewMode(int mode);

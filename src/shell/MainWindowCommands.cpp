@@ -119,6 +119,7 @@ void MainWindow::wireCommands()
     wireButton(mainButtons_, mainDispatch_, "Align Centre", format([doc] { formatting::setAlignment(doc(), 2); }));
     wireButton(mainButtons_, mainDispatch_, "Align Right", format([doc] { formatting::setAlignment(doc(), 1); }));
     wireButton(mainButtons_, mainDispatch_, "Justify", format([doc] { formatting::setAlignment(doc(), 3); }));
+    wireMail();
 
     // The second toolbar, by key.
     wireButton(secondButtons_, secondDispatch_, "HighLight",
