@@ -1,9 +1,12 @@
 #include "mail/transport/MessageRender.h"
 #include "mail/transport/CurlMessage.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cstring>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -18,7 +21,7 @@ void reply(int fd, const char *text)
 }
 
 // Plays the server: accepts every command and keeps the DATA content.
-void listen(int fd, QByteArray *content)
+void converse(int fd, QByteArray *content)
 {
     reply(fd, "220 render\r\n");
     QByteArray pending;
@@ -63,21 +66,48 @@ void listen(int fd, QByteArray *content)
     }
 }
 
-struct Socket {
-    int fd = -1;
+// The listener's port, and the port libcurl's end is bound to: the listener
+// serves that connection only, whoever else on this machine knocks.
+struct Ports {
+    std::atomic<int> client{0};
 };
 
-curl_socket_t openPaired(void *clientp, curlsocktype, curl_sockaddr *)
+curl_socket_t openBound(void *clientp, curlsocktype, curl_sockaddr *address)
 {
-    auto *socket = static_cast<Socket *>(clientp);
-    const int fd = socket->fd;
-    socket->fd = -1; // libcurl owns it now and closes it
-    return fd < 0 ? CURL_SOCKET_BAD : fd;
+    auto *ports = static_cast<Ports *>(clientp);
+    const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd < 0)
+        return CURL_SOCKET_BAD;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof local;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0) {
+        ::close(fd);
+        return CURL_SOCKET_BAD;
+    }
+    ports->client = ntohs(local.sin_port);
+    return fd;
 }
 
-int alreadyConnected(void *, curl_socket_t, curlsocktype)
+// Accepts libcurl's connection and serves it; any other is closed at once.
+void serve(int listening, const Ports *ports, QByteArray *content)
 {
-    return CURL_SOCKOPT_ALREADY_CONNECTED;
+    for (;;) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        const int fd = ::accept4(listening, reinterpret_cast<sockaddr *>(&peer), &length, SOCK_CLOEXEC);
+        if (fd < 0)
+            return; // the listening socket was shut: libcurl never came
+        if (ntohs(peer.sin_port) != ports->client.load()) {
+            ::close(fd);
+            continue;
+        }
+        converse(fd, content);
+        ::close(fd);
+        return;
+    }
 }
 
 QByteArray unstuffed(const QByteArray &content)
@@ -100,53 +130,59 @@ QByteArray unstuffed(const QByteArray &content)
 QByteArray renderMessage(const MailMessage &message)
 {
     initialiseCurl();
-    int fds[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-        throw MessageError(QStringLiteral("The message could not be put together: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-    Socket ours{fds[0]};
+    const auto failure = [](const QString &why) {
+        return MessageError(QStringLiteral("The message could not be put together: %1").arg(why));
+    };
+    const int listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listening < 0)
+        throw failure(QString::fromLocal8Bit(std::strerror(errno)));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::listen(listening, 4) != 0
+        || ::getsockname(listening, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        const int code = errno;
+        ::close(listening);
+        throw failure(QString::fromLocal8Bit(std::strerror(code)));
+    }
+    Ports ports;
     QByteArray content;
-    std::thread listener(listen, fds[1], &content);
+    std::thread server(serve, listening, &ports, &content);
+    const auto stopServer = [&] {
+        ::shutdown(listening, SHUT_RDWR); // ends an accept that is still waiting
+        server.join();
+        ::close(listening);
+    };
 
     CURLcode result = CURLE_FAILED_INIT;
     char error[CURL_ERROR_SIZE] = {};
-    {
+    try {
         std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
         if (easy) {
-            try {
-                CurlMessage curlMessage(easy.get(), message);
-                // A numeric address: nothing is looked up, the socket pair is the connection.
-                curl_easy_setopt(easy.get(), CURLOPT_URL, "smtp://127.0.0.1/quillora");
-                curl_easy_setopt(easy.get(), CURLOPT_OPENSOCKETFUNCTION, openPaired);
-                curl_easy_setopt(easy.get(), CURLOPT_OPENSOCKETDATA, &ours);
-                curl_easy_setopt(easy.get(), CURLOPT_SOCKOPTFUNCTION, alreadyConnected);
-                curl_easy_setopt(easy.get(), CURLOPT_MAIL_FROM, "<>");
-                curl_slist *to = curl_slist_append(nullptr, "<render@quillora.invalid>");
-                curl_easy_setopt(easy.get(), CURLOPT_MAIL_RCPT, to);
-                curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
-                curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, error);
-                result = curl_easy_perform(easy.get());
-                curl_easy_cleanup(easy.release()); // says QUIT and closes while `to` lives
-                curl_slist_free_all(to);
-            } catch (...) {
-                easy.reset();
-                if (ours.fd >= 0)
-                    ::close(ours.fd);
-                ::shutdown(fds[1], SHUT_RDWR);
-                listener.join();
-                ::close(fds[1]);
-                throw;
-            }
+            CurlMessage curlMessage(easy.get(), message);
+            const QByteArray url = "smtp://127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)) + "/quillora";
+            curl_easy_setopt(easy.get(), CURLOPT_URL, url.constData());
+            curl_easy_setopt(easy.get(), CURLOPT_OPENSOCKETFUNCTION, openBound);
+            curl_easy_setopt(easy.get(), CURLOPT_OPENSOCKETDATA, &ports);
+            curl_easy_setopt(easy.get(), CURLOPT_MAIL_FROM, "<>");
+            std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> to(
+                curl_slist_append(nullptr, "<render@quillora.invalid>"), curl_slist_free_all);
+            curl_easy_setopt(easy.get(), CURLOPT_MAIL_RCPT, to.get());
+            curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT, 60L);
+            curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, error);
+            result = curl_easy_perform(easy.get());
+            easy.reset(); // says QUIT and closes while the recipients live
         }
+    } catch (...) {
+        stopServer();
+        throw;
     }
-    if (ours.fd >= 0)
-        ::close(ours.fd);
-    ::shutdown(fds[1], SHUT_RDWR);
-    listener.join();
-    ::close(fds[1]);
-    if (result != CURLE_OK) {
-        const QString why = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(result));
-        throw MessageError(QStringLiteral("The message could not be put together: %1").arg(why));
-    }
+    stopServer();
+    if (result != CURLE_OK)
+        throw failure(error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(result)));
     return unstuffed(content);
 }
 
