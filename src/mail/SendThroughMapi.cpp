@@ -12,10 +12,12 @@
 #include "platform/SettingsStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 namespace mail {
 
@@ -66,11 +68,13 @@ void frmMail::SendThroughMapi()
     }
     const QString name = transport::attachmentFileName(txtSub->text());
     attachedFile_ = workFolder_->filePath(name);
-    try {
-        platform::documents::saveFile(*rtftext->document(), attachedFile_);
-    } catch (const platform::ControlError &error) {
-        fail(error.description);
-        return;
+    if (rtftext->document()->isModified() || !QFileInfo::exists(copyPath_)) {
+        try {
+            platform::documents::saveFile(*rtftext->document(), attachedFile_);
+        } catch (const platform::ControlError &error) {
+            fail(error.description);
+            return;
+        }
     }
 
     transport::MailMessage message;
@@ -86,6 +90,16 @@ void frmMail::SendThroughMapi()
     }
 
     job_ = new transport::SendJob(std::move(session->transport), std::move(message), this);
+    if (!QFileInfo::exists(attachedFile_)) {
+        // The body is still the copy it was loaded from: the copy's bytes are
+        // the attachment, copied on the sending thread, for writing a long
+        // document out again would hold the window still.
+        job_->setPreparation([copy = copyPath_, path = attachedFile_]() -> QString {
+            if (copy == path || QFile::copy(copy, path))
+                return {};
+            return QStringLiteral("The attachment could not be written: %1").arg(path);
+        });
+    }
     connect(job_, &transport::SendJob::progress, this, &frmMail::showProgress);
     connect(job_, &transport::SendJob::finished, this, &frmMail::sendFinished);
     for (QWidget *w : {static_cast<QWidget *>(txtTo), static_cast<QWidget *>(txtSub),

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,7 +25,7 @@
 namespace mail {
 
 frmMail::frmMail(std::unique_ptr<QTemporaryDir> workFolder, const QString &copyPath, QWidget *parent)
-    : QDialog(parent), workFolder_(std::move(workFolder))
+    : QDialog(parent), workFolder_(std::move(workFolder)), copyPath_(copyPath)
 {
     setObjectName(QStringLiteral("frmMail"));
     setWindowTitle(QStringLiteral("E-Mail"));
@@ -99,6 +100,8 @@ frmMail::frmMail(std::unique_ptr<QTemporaryDir> workFolder, const QString &copyP
 
     // Without a copy (no document was open) the body stays empty.
     platform::skipOnFailure([&] { platform::documents::loadFile(*rtftext->document(), copyPath); });
+    // Unmodified, the body is still the copy on disk (see SendThroughMapi).
+    rtftext->document()->setModified(false);
     txtTo->setFocus();
 }
 

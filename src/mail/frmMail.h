@@ -73,6 +73,7 @@ private:
     std::unique_ptr<QTemporaryDir> workFolder_;
     transport::SendJob *job_ = nullptr;
     QString attachedFile_;
+    QString copyPath_;
     std::optional<SignOnRequest> typedSignOn_;
 };
 

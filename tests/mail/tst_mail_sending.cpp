@@ -5,6 +5,7 @@
 #include "mail/SignOn.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/DocumentFiles.h"
+#include "platform/RichTextBox.h"
 #include "support/Files.h"
 #include "mail/MailFixture.h"
 
@@ -94,6 +95,7 @@ private slots:
     void subjectNamesTheAttachment();
     void refusedSendsSayWhyAndKeepTheWindow_data();
     void refusedSendsSayWhyAndKeepTheWindow();
+    void anEditedBodyIsWhatIsAttached();
     void escapeSendsNothing();
     void cancelAbortsTheTransfer();
     void accountIsAskedOnceAndPasswordNeverStored();
@@ -314,6 +316,27 @@ void TestMailSending::refusedSendsSayWhyAndKeepTheWindow()
     window->close();
     QTRY_VERIFY(!window);
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestMailSending::anEditedBodyIsWhatIsAttached()
+{
+    LocalMailServer server;
+    QVERIFY2(server.started(), qPrintable(server.error));
+    resetMailSettings(smtpSettings(server));
+    SignOnAnswer answer(server.options().password);
+    MessageRecorder messages;
+    StartedEditor editor;
+    editor.type(QStringLiteral("amma"));
+    const QString letter = editor.document()->Text();
+    QPointer<frmMail> window = editor.openMail();
+    QVERIFY(window);
+    window->rtftext->moveCursor(QTextCursor::End);
+    window->rtftext->insertPlainText(QStringLiteral(" PS"));
+    window->txtTo->setText(QStringLiteral("friend@example.org"));
+    window->txtSub->setText(QStringLiteral("Letter"));
+    QCOMPARE(sendAndWait(window), QStringLiteral("Your Mail is sent..."));
+    const QJsonObject m = server.messages().value(0);
+    QCOMPARE(documentTextOf(fileBytes(part(m, 1).value("file").toString())), QStringLiteral(" ") + letter + " PS");
 }
 
 void TestMailSending::escapeSendsNothing()

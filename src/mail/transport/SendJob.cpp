@@ -37,6 +37,12 @@ void SendJob::start()
             QMetaObject::invokeMethod(this, [this, done, total] { emit this->progress(done, total); },
                                       Qt::QueuedConnection);
         };
+        const QString unprepared = prepare_ ? prepare_() : QString();
+        if (!unprepared.isEmpty()) {
+            result_.status = SendResult::Failed;
+            result_.error = unprepared;
+            return;
+        }
         result_ = transport_->send(message_, progress);
     });
     connect(thread_, &QThread::finished, this, [this] {

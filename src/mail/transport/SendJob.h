@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -17,6 +18,10 @@ public:
     SendJob(std::unique_ptr<Transport> transport, MailMessage message, QObject *parent = nullptr);
     // Cancels a send still running and waits for its thread.
     ~SendJob() override;
+
+    // Work that must be done before sending, on the sending thread (writing
+    // an attachment); what it returns, when not empty, fails the send.
+    void setPreparation(std::function<QString()> prepare) { prepare_ = std::move(prepare); }
 
     void start();
     // Asks the transport to stop; `finished` follows with Cancelled, or with
@@ -31,6 +36,7 @@ signals:
 private:
     std::unique_ptr<Transport> transport_;
     MailMessage message_;
+    std::function<QString()> prepare_;
     std::atomic<bool> cancel_{false};
     QThread *thread_ = nullptr;
     SendResult result_;
