@@ -565,7 +565,7 @@ void TestMainWindow::unbuiltCommandsAreDisabled()
     for (const char *name : {"mnuFind", "mnuInsImage", "mnuTableInsert", "mnuHelpContents", "mnuPara",
                              "mnuPageSet"})
         QVERIFY2(!w.action(QString::fromLatin1(name))->isEnabled(), name);
-    for (const char *key : {"Find", "Email", "Help", "KeyB", "Table"})
+    for (const char *key : {"Find", "Help", "KeyB", "Table"})
         QVERIFY2(!w.mainButton(QString::fromLatin1(key))->isEnabled(), key);
     QVERIFY(!w.secondButton("PrintView")->isEnabled());
 }
