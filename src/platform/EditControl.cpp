@@ -110,7 +110,7 @@ void EditControl::keyPressEvent(QKeyEvent *event)
         if (key != 0 && key != code)
             typeCode(key);
     }
-    if (key == code)
+    if (key == code && !typePassedKey(event))
         QTextEdit::keyPressEvent(event); // the editor's own handling of the key
     else
         event->accept();
@@ -142,7 +142,7 @@ void EditControl::endKey()
         setTextCursor(done);
     // The editor's own cursor may have moved with the typed text, which
     // scrolls nothing by itself: the caret stays in view as the user types.
-    ensureCursorVisible();
+    followCaret();
 }
 
 void EditControl::applyCursor(const QTextCursor &c)

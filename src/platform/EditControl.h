@@ -44,6 +44,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Keeps the caret in view after a key.
+    virtual void followCaret() { ensureCursorVisible(); }
+    // A key the layout let through as it was: false leaves it to the
+    // editor's own handling, true says it has been typed here.
+    virtual bool typePassedKey(QKeyEvent *) { return false; }
 
 private:
     // During a key press the engines work on a cursor of their own, which

@@ -1,4 +1,5 @@
 #include "platform/PageBreaks.h"
+#include "platform/layout/ColumnLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -81,11 +82,11 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
         return false;
     };
 
+    const auto *column = qobject_cast<const layout::ColumnLayout *>(layout);
     for (; block.isValid(); block = block.next()) {
-        if (!block.isVisible())
+        if (!block.isVisible() && !(column && column->laysOut(block)))
             continue;
         const QRectF box = layout->blockBoundingRect(block);
-        const QTextLayout *lines = block.layout();
         const QTextBlockFormat format = block.blockFormat();
         if (breakBefore || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
             breakBefore = false;
@@ -93,15 +94,17 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
                 break;
         }
         bool reused = false;
-        for (int i = 0; i < lines->lineCount(); ++i) {
-            const QTextLine line = lines->lineAt(i);
-            const double top = box.top() - lines->boundingRect().top() + line.y();
-            const double bottom = top + line.height();
+        const auto line = [&](double top, double height) {
             // A line taller than a page stays where it is and is cut at the foot.
-            if (top > pageStart + kSame && bottom - pageStart > textHeight + kSame) {
-                if ((reused = startPage(top, block.blockNumber())))
-                    break;
-            }
+            if (!reused && top > pageStart + kSame && top + height - pageStart > textHeight + kSame)
+                reused = startPage(top, block.blockNumber());
+        };
+        if (column) {
+            column->forEachLine(block, line);
+        } else {
+            const QTextLayout *lines = block.layout();
+            for (int i = 0; i < lines->lineCount(); ++i)
+                line(box.top() - lines->boundingRect().top() + lines->lineAt(i).y(), lines->lineAt(i).height());
         }
         if (reused)
             break;

@@ -2,6 +2,7 @@
 
 #include "platform/CommonDialog.h"
 #include "platform/ControlError.h"
+#include "platform/layout/ColumnLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -45,11 +46,26 @@ TextControl::TextControl(QWidget *parent) : EditControl(parent)
     // Margins belong to the page, drawn by the view, not to the document.
     document()->setDocumentMargin(0);
     document()->clearUndoRedoStacks();
+    // Long paragraphs are laid out a line at a time, so that a key costs as
+    // much at the end of a pasted page-long paragraph as in a short one.
+    document()->setDocumentLayout(new layout::ColumnLayout(document()));
     takeOverViewSignals();
     applyPageToDocument();
     connect(this, &QTextEdit::cursorPositionChanged, this, &TextControl::notePosition);
     connect(this, &QTextEdit::textChanged, this, &TextControl::notePosition);
     connect(this, &TextControl::positionChanged, this, &TextControl::restartCaretBlink);
+    // The editor repaints a changed selection by line rectangles of Qt's
+    // layout, which has none for the long paragraphs.
+    connect(this, &QTextEdit::selectionChanged, this, [this] {
+        const QTextCursor c = textCursor();
+        if (columnLayout()->laysOut(c.block()) || columnLayout()->laysOut(document()->findBlock(c.anchor())))
+            viewport()->update();
+    });
+}
+
+layout::ColumnLayout *TextControl::columnLayout() const
+{
+    return static_cast<layout::ColumnLayout *>(document()->documentLayout());
 }
 
 void TextControl::notePosition()

@@ -18,6 +18,9 @@
 namespace platform {
 
 class Ruler;
+namespace layout {
+class ColumnLayout;
+}
 
 // A tab stop as the ruler shows it: twips from the left edge of the text area
 // (the page's left margin), and its kind as TabType numbers it.
@@ -183,6 +186,8 @@ signals:
     void viewChanged();
 
 protected:
+    void followCaret() override;
+    bool typePassedKey(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -215,6 +220,10 @@ private:
     // format leaves unset.
     QFont effectiveFont(const QTextCharFormat &format) const;
     void notePosition();
+    layout::ColumnLayout *columnLayout() const;
+    // Up, Down, Home and End over the lines of a long paragraph, which
+    // the editor's own handling cannot see; false for every other key.
+    bool moveOverLongParagraph(QKeyEvent *event);
     // Sets one of the page's lengths, refusing values below `least`.
     void setPageLength(int rtf::PageSetup::*length, int twips, int least);
     void paintGridLines(QPainter &painter, const QRectF &documentClip);
@@ -247,6 +256,7 @@ private:
     bool gridLines_ = false;
     bool caretShown_ = true;
     QBasicTimer caretBlink_;
+    double goalX_ = -1; // where Up and Down aim, kept over a run of them
     Ruler *ruler_ = nullptr;
     // What positionChanged last reported, so that an edit that also moves
     // the caret is reported once.

@@ -9,6 +9,7 @@
 // coordinates the editor's own handling expects. Editing, selection and key
 // handling stay the editor's.
 #include "platform/TextControl.h"
+#include "platform/layout/ColumnLayout.h"
 #include "platform/rtf/Units.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -151,13 +152,17 @@ void TextControl::ensureDocumentRectVisible(const QRectF &documentRect)
     // to scroll to now.
     updateScrollBars();
     const PageGeometry g = geometry();
-    QRectF target = g.toView(documentRect);
+    // The editor finds the caret through Qt's layout, which does not see the
+    // lines of long paragraphs.
+    const QTextCursor cursor = textCursor();
+    const QRectF asked = columnLayout()->laysOut(cursor.block()) ? caretRectInDocument(cursor) : documentRect;
+    QRectF target = g.toView(asked);
     const QSize view = viewport()->size();
     // On a page's first line, show the page's head too, margin and all,
     // where the window is tall enough for both.
-    const int page = g.pageOf(documentRect.top());
+    const int page = g.pageOf(asked.top());
     const double head = g.pageView ? g.pageRect(page).top() - PageGeometry::kDesk + kCaretRoom : 0;
-    if (documentRect.top() - g.pageStart(page) < 1 && target.bottom() - head + 2 * kCaretRoom <= view.height())
+    if (asked.top() - g.pageStart(page) < 1 && target.bottom() - head + 2 * kCaretRoom <= view.height())
         target.setTop(head);
     QScrollBar *h = horizontalScrollBar();
     QScrollBar *v = verticalScrollBar();
@@ -207,15 +212,7 @@ RulerView TextControl::rulerView() const
 QRectF TextControl::caretRectInDocument(const QTextCursor &c) const
 {
     const QTextBlock block = c.block();
-    const QTextLayout *layout = block.layout();
-    if (!layout)
-        return QRectF();
-    const int inBlock = c.position() - block.position();
-    const QTextLine line = layout->lineForTextPosition(inBlock);
-    if (!line.isValid())
-        return QRectF();
-    const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft();
-    return QRectF(origin.x() + line.cursorToX(inBlock), origin.y() + line.y(), 1, line.height());
+    return columnLayout()->caretRect(block, c.position() - block.position());
 }
 
 QRect TextControl::caretRectInView() const
@@ -230,8 +227,103 @@ QRect TextControl::caretRectInView() const
     return QRect(qRound(inView.left()), qRound(inView.top()), width, qRound(inView.height()));
 }
 
+// The editor's own ways of following the caret and typing a key ask Qt's
+// layout where the caret is, which for a long paragraph means reading all of
+// it again; in one the view does both itself.
+void TextControl::followCaret()
+{
+    const QTextCursor c = textCursor();
+    if (columnLayout()->laysOut(c.block()))
+        ensureDocumentRectVisible(caretRectInDocument(c));
+    else
+        ensureCursorVisible();
+}
+
+bool TextControl::typePassedKey(QKeyEvent *event)
+{
+    QTextCursor c = textCursor();
+    if (!columnLayout()->laysOut(c.block()) || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return false;
+    const QString text = event->text();
+    if (event->key() == Qt::Key_Backspace) {
+        // Joining paragraphs is the editor's, as are its list rules.
+        if (!c.hasSelection() && c.positionInBlock() == 0)
+            return false;
+        if (c.hasSelection())
+            c.removeSelectedText();
+        else
+            c.deletePreviousChar();
+    } else if (text.size() == 1 && text.at(0).isPrint()) {
+        // As the editor types: over the text in overwrite mode, in place of a selection.
+        if (overwriteMode() && !c.hasSelection() && !c.atBlockEnd())
+            c.deleteChar();
+        c.insertText(text);
+    } else {
+        return false;
+    }
+    // The editor's own cursor moved with the edit.
+    followCaret();
+    return true;
+}
+
+bool TextControl::moveOverLongParagraph(QKeyEvent *event)
+{
+    const bool lineUp = event == QKeySequence::MoveToPreviousLine || event == QKeySequence::SelectPreviousLine;
+    const bool lineDown = event == QKeySequence::MoveToNextLine || event == QKeySequence::SelectNextLine;
+    const bool home = event == QKeySequence::MoveToStartOfLine || event == QKeySequence::SelectStartOfLine;
+    const bool end = event == QKeySequence::MoveToEndOfLine || event == QKeySequence::SelectEndOfLine;
+    if (!lineUp && !lineDown && !home && !end) {
+        goalX_ = -1;
+        return false;
+    }
+    layout::ColumnLayout *column = columnLayout();
+    QTextCursor c = textCursor();
+    const QTextBlock block = c.block();
+    const int inBlock = c.position() - block.position();
+    const QRectF caret = caretRectInDocument(c);
+    // Which moves are ours: those inside a long paragraph, and those that
+    // step from a neighbour's edge line into one.
+    bool ours = column->laysOut(block);
+    if (!ours && lineUp && column->laysOut(block.previous()))
+        ours = column->lineBounds(block, inBlock).first == 0;
+    if (!ours && lineDown && column->laysOut(block.next()))
+        ours = column->lineBounds(block, inBlock).second >= block.length() - 1;
+    if (!ours || caret.isNull()) {
+        goalX_ = -1;
+        return false;
+    }
+    const bool select = event == QKeySequence::SelectPreviousLine || event == QKeySequence::SelectNextLine
+                        || event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectEndOfLine;
+    const QTextCursor::MoveMode mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    int target;
+    if (home || end) {
+        const auto [first, last] = column->lineBounds(block, inBlock);
+        target = block.position() + (home ? first : last);
+        goalX_ = -1;
+    } else {
+        if (goalX_ < 0)
+            goalX_ = caret.left();
+        const double y = lineUp ? caret.top() - 1 : caret.bottom() + 1;
+        if (y < 0 || y >= column->documentSize().height())
+            target = lineUp ? 0 : textLength();
+        else
+            target = column->hitTest(QPointF(goalX_, y), Qt::FuzzyHit);
+    }
+    if (target < 0)
+        return false;
+    const double keep = goalX_;
+    c.setPosition(target, mode);
+    setTextCursor(c);
+    goalX_ = keep;
+    followCaret();
+    event->accept();
+    return true;
+}
+
 void TextControl::keyPressEvent(QKeyEvent *event)
 {
+    if (moveOverLongParagraph(event))
+        return;
     const bool down = event == QKeySequence::MoveToNextPage || event == QKeySequence::SelectNextPage;
     const bool up = event == QKeySequence::MoveToPreviousPage || event == QKeySequence::SelectPreviousPage;
     if (!down && !up) {
@@ -277,6 +369,7 @@ QMouseEvent mappedMouse(const QMouseEvent *event, const QPointF &position)
 
 void TextControl::mousePressEvent(QMouseEvent *event)
 {
+    goalX_ = -1;
     QMouseEvent mapped = mappedMouse(event, editorPointFor(event->position()));
     QTextEdit::mousePressEvent(&mapped);
     event->setAccepted(mapped.isAccepted());
@@ -351,6 +444,29 @@ QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
         return caretRectInView();
+    // The editor would hand an input method the whole paragraph, on every
+    // key; around the caret of a long one a window of it is enough.
+    const QTextCursor c = textCursor();
+    const QTextBlock block = c.block();
+    if (columnLayout()->laysOut(block)) {
+        constexpr int kAround = 500;
+        const int from = std::max(0, c.positionInBlock() - kAround);
+        const int to = std::min(block.length() - 1, c.positionInBlock() + kAround);
+        QTextCursor window(block);
+        window.setPosition(block.position() + from);
+        window.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+        const QString text = window.selectedText();
+        const int caret = c.positionInBlock() - from;
+        const int anchor = std::clamp(c.anchor() - block.position() - from, 0, int(text.size()));
+        switch (query) {
+        case Qt::ImSurroundingText: return text;
+        case Qt::ImCursorPosition: return caret;
+        case Qt::ImAnchorPosition: return anchor;
+        case Qt::ImTextBeforeCursor: return text.left(caret);
+        case Qt::ImTextAfterCursor: return text.mid(caret);
+        default: break;
+        }
+    }
     return QTextEdit::inputMethodQuery(query);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ControlError.h"
 #include "platform/PageGeometry.h"
 #include "platform/TextControl.h"
+#include "platform/layout/ColumnLayout.h"
 #include "support/Files.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -498,24 +499,33 @@ void PageViewTest::pageDownMovesAWindowAtTheZoom()
 void PageViewTest::continuousViewWrapsAtTheRightMargin_data()
 {
     QTest::addColumn<int>("zoom");
-    for (int zoom : {50, 100, 200})
-        QTest::newRow(qPrintable(QStringLiteral("%1 %").arg(zoom))) << zoom;
+    QTest::addColumn<int>("words");
+    for (int zoom : {50, 100, 200}) {
+        // Short paragraphs are Qt's to lay out, long ones the view's own.
+        QTest::newRow(qPrintable(QStringLiteral("%1 %, short paragraph").arg(zoom))) << zoom << 100;
+        QTest::newRow(qPrintable(QStringLiteral("%1 %, long paragraph").arg(zoom))) << zoom << 400;
+    }
 }
 
 void PageViewTest::continuousViewWrapsAtTheRightMargin()
 {
     QFETCH(int, zoom);
+    QFETCH(int, words);
     Shown shown;
     TextControl &control = shown.control;
     control.SetViewMode(0);
     control.SetZoomFactor(zoom);
     control.SetRightMargin(6000); // 400 pixels from the control's left edge
     QTextCursor c(control.document());
-    c.insertText(QStringLiteral("word ").repeated(200));
-    const QTextLayout *layout = control.document()->begin().layout();
-    QVERIFY(layout->lineCount() > 2);
-    const QTextLine first = layout->lineAt(0);
-    control.SetSelStart(first.textStart() + first.textLength() - 1);
+    c.insertText(QStringLiteral("word ").repeated(words));
+    const auto *column = qobject_cast<platform::layout::ColumnLayout *>(control.document()->documentLayout());
+    QVERIFY(column);
+    const QTextBlock paragraph = control.document()->begin();
+    QCOMPARE(column->laysOut(paragraph), words * 5 >= platform::layout::ColumnLayout::kLongParagraph);
+    int lines = 0;
+    column->forEachLine(paragraph, [&](double, double) { ++lines; });
+    QVERIFY(lines > 2);
+    control.SetSelStart(column->lineBounds(paragraph, 0).second);
     QCoreApplication::processEvents();
     const int lineEnd = control.caretRectInView().x() + control.horizontalScrollBar()->value();
     QVERIFY2(lineEnd <= 400 && lineEnd > 400 - 60 * zoom / 100, qPrintable(QString::number(lineEnd)));

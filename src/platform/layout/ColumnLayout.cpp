@@ -1,0 +1,491 @@
+#include "platform/layout/ColumnLayout.h"
+#include "platform/layout/LongParagraph.h"
+#include "platform/layout/ParagraphText.h"
+#include "platform/layout/QtLayout.h"
+
+#include <QPainter>
+#include <QPaintDevice>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace platform::layout {
+namespace {
+
+constexpr double kEverywhere = 1e9;
+
+bool inRootFrame(const QTextDocument *document, const QTextBlock &block)
+{
+    return document->frameAt(block.position()) == document->rootFrame();
+}
+
+Qt::Alignment leftToRight(Qt::Alignment align)
+{
+    if (align & Qt::AlignLeading)
+        align = (align & ~Qt::AlignLeading) | Qt::AlignLeft;
+    if (align & Qt::AlignTrailing)
+        align = (align & ~Qt::AlignTrailing) | Qt::AlignRight;
+    return align;
+}
+
+} // namespace
+
+ColumnLayout::ColumnLayout(QTextDocument *document)
+    : QAbstractTextDocumentLayout(document), qt_(std::make_unique<QtLayout>(document))
+{
+    connect(qt_.get(), &QAbstractTextDocumentLayout::update, this, &ColumnLayout::innerUpdated);
+    connect(qt_.get(), &QAbstractTextDocumentLayout::updateBlock, this, &QAbstractTextDocumentLayout::updateBlock);
+    connect(qt_.get(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+        anchors_.assign(anchors_.size(), -1);
+        emit documentSizeChanged(documentSize());
+    });
+    connect(qt_.get(), &QAbstractTextDocumentLayout::pageCountChanged, this,
+            &QAbstractTextDocumentLayout::pageCountChanged);
+}
+
+ColumnLayout::~ColumnLayout()
+{
+    // Another layout must see every paragraph again.
+    for (LongParagraph *paragraph : longs_) {
+        QTextBlock block = paragraph->block();
+        block.setVisible(true);
+    }
+    const std::vector<LongParagraph *> paragraphs = std::move(longs_);
+    longs_.clear();
+    for (LongParagraph *paragraph : paragraphs) {
+        QTextBlock block = paragraph->block();
+        block.setUserData(nullptr);
+    }
+}
+
+LongParagraph *ColumnLayout::longParagraph(const QTextBlock &block) const
+{
+    auto *paragraph = dynamic_cast<LongParagraph *>(block.userData());
+    return paragraph && paragraph->block() == block ? paragraph : nullptr;
+}
+
+bool ColumnLayout::laysOut(const QTextBlock &block) const
+{
+    return longParagraph(block) != nullptr;
+}
+
+void ColumnLayout::forget(LongParagraph *paragraph)
+{
+    const auto it = std::find(longs_.begin(), longs_.end(), paragraph);
+    if (it != longs_.end())
+        longs_.erase(it);
+    roomDirty_ = true;
+}
+
+int ColumnLayout::indexOf(const QTextBlock &block) const
+{
+    const int position = block.position();
+    const auto it = std::lower_bound(longs_.begin(), longs_.end(), position,
+                                     [](const LongParagraph *p, int pos) { return p->block().position() < pos; });
+    return int(it - longs_.begin());
+}
+
+ParagraphStyle ColumnLayout::styleOf(const QTextBlock &block) const
+{
+    const QTextDocument *doc = document();
+    const QTextBlockFormat format = block.blockFormat();
+    ParagraphStyle style;
+    style.font = doc->defaultFont();
+    style.option = doc->defaultTextOption();
+    style.option.setTextDirection(Qt::LeftToRight);
+    style.option.setTabs(format.tabPositions());
+    Qt::Alignment align = style.option.alignment();
+    if (format.hasProperty(QTextFormat::BlockAlignment))
+        align = format.alignment();
+    style.option.setAlignment(leftToRight(align));
+    if (format.nonBreakableLines() || doc->pageSize().width() < 0)
+        style.option.setWrapMode(QTextOption::ManualWrap);
+
+    const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    const double frameLeft = frame.leftMargin() + frame.border() + frame.padding();
+    const double frameRight = frame.rightMargin() + frame.border() + frame.padding();
+    const double pageWidth = doc->pageSize().width() < 0 ? kEverywhere : doc->pageSize().width();
+    style.left = frameLeft + format.leftMargin() + format.indent() * doc->indentWidth();
+    style.width = pageWidth - frameRight - format.rightMargin() - style.left;
+    style.textIndent = format.textIndent();
+    style.lineHeightType = format.lineHeightType();
+    style.lineHeight = format.lineHeight();
+    const QPaintDevice *device = paintDevice();
+    style.scaling = device && device->logicalDpiY() != 96 ? device->logicalDpiY() / 96.0 : 1.0;
+    return style;
+}
+
+double ColumnLayout::spacingAbove(const QTextBlock &block) const
+{
+    // As Qt's layout keeps paragraphs apart: the larger of the two margins,
+    // and none after a table or at the top.
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid() || !inRootFrame(document(), previous))
+        return 0;
+    double margin = std::max(block.blockFormat().topMargin(), previous.blockFormat().bottomMargin());
+    if (const QPaintDevice *device = paintDevice())
+        margin *= device->logicalDpiY() / 96.0;
+    return margin;
+}
+
+void ColumnLayout::review(const QTextBlock &block, int from, int oldLength, int length)
+{
+    QTextDocument *doc = document();
+    const int position = block.position();
+    const int textLength = block.length() - 1;
+    LongParagraph *paragraph = longParagraph(block);
+    const int changeFrom = std::clamp(from - position, 0, textLength);
+    const int changeTo = std::clamp(from + length - position, 0, textLength);
+    const bool root = inRootFrame(doc, block);
+
+    if (paragraph) {
+        const bool stays = root && textLength >= kShortAgain
+                           && !(changeTo > changeFrom && holdsObject(block, changeFrom, changeTo));
+        if (!stays) {
+            QTextBlock b = block;
+            b.setVisible(true);
+            b.setUserData(nullptr); // lets it go from longs_
+            return;
+        }
+        const int oldTextLength = paragraph->line(paragraph->lineCount() - 1).start
+                                  + paragraph->line(paragraph->lineCount() - 1).length;
+        // An edit wholly inside the paragraph is laid out from where it
+        // happened; anything else from where the paragraph was touched on.
+        int removed, added;
+        if (from >= position && from + length <= position + textLength
+            && from + oldLength <= position + oldTextLength) {
+            removed = oldLength;
+            added = length;
+        } else {
+            removed = std::max(0, oldTextLength - changeFrom);
+            added = textLength - changeFrom;
+        }
+        const auto [top, bottom] = paragraph->relayout(styleOf(block), changeFrom, removed, added);
+        paragraph->spacingAbove = spacingAbove(block);
+        roomDirty_ = true;
+        repaints_.push_back({paragraph, top, bottom});
+        return;
+    }
+
+    if (!root || textLength < kLongParagraph || holdsObject(block, 0, textLength))
+        return;
+    auto *created = new LongParagraph(this, block);
+    longs_.insert(longs_.begin() + indexOf(block), created);
+    QTextBlock b = block;
+    b.setUserData(created);
+    b.setVisible(false);
+    created->layoutAll(styleOf(block));
+    created->spacingAbove = spacingAbove(block);
+    roomDirty_ = true;
+}
+
+void ColumnLayout::documentChanged(int from, int oldLength, int length)
+{
+    QTextDocument *doc = document();
+    qt_->setPaintDevice(paintDevice());
+    const double roomBeforeChange = roomBefore(int(longs_.size()));
+
+    const QTextBlock first = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(from + length);
+    // Qt's layout has nothing to redraw for an edit inside one long paragraph.
+    const bool insideOne = first == last && laysOut(first);
+    repaints_.clear();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        review(block, from, oldLength, length);
+        if (block == last)
+            break;
+    }
+    // The paragraph after the change keeps its distance from the last one.
+    if (last.isValid()) {
+        if (LongParagraph *next = longParagraph(last.next())) {
+            next->spacingAbove = spacingAbove(last.next());
+            roomDirty_ = true;
+        }
+    }
+    quietQt_ = insideOne && laysOut(first);
+    qt_->changed(from, oldLength, length);
+    quietQt_ = false;
+    anchors_.assign(anchors_.size(), -1);
+
+    // Only now does Qt's layout say where the long paragraphs go.
+    const double room = roomBefore(int(longs_.size()));
+    const bool moved = room != roomBeforeChange;
+    for (const Repaint &repaint : std::exchange(repaints_, {})) {
+        const double origin = topOf(indexOf(repaint.paragraph->block())) + repaint.paragraph->spacingAbove;
+        emit update(QRectF(0, origin + repaint.top, kEverywhere,
+                           moved ? kEverywhere : repaint.bottom - repaint.top));
+    }
+    if (moved)
+        emit documentSizeChanged(documentSize());
+}
+
+void ColumnLayout::refreshRoom() const
+{
+    if (!roomDirty_ && roomBefore_.size() == longs_.size() + 1)
+        return;
+    roomBefore_.assign(longs_.size() + 1, 0);
+    for (std::size_t i = 0; i < longs_.size(); ++i)
+        roomBefore_[i + 1] = roomBefore_[i] + longs_[i]->spacingAbove + longs_[i]->height();
+    anchors_.assign(longs_.size(), -1);
+    roomDirty_ = false;
+}
+
+double ColumnLayout::innerBottomBefore(const QTextBlock &block) const
+{
+    const QTextDocument *doc = document();
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid()) {
+        const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+        return frame.topMargin() + frame.border() + frame.padding();
+    }
+    QTextFrame *frame = doc->frameAt(previous.position());
+    if (frame == doc->rootFrame())
+        return qt_->blockBoundingRect(previous).bottom();
+    while (frame->parentFrame() && frame->parentFrame() != doc->rootFrame())
+        frame = frame->parentFrame();
+    return qt_->frameBoundingRect(frame).bottom();
+}
+
+double ColumnLayout::topOf(int i) const
+{
+    refreshRoom();
+    double &anchor = anchors_[std::size_t(i)];
+    if (anchor < 0) {
+        // Paragraphs laid out here one after another share one place in
+        // Qt's column.
+        int first = i;
+        while (first > 0 && longs_[std::size_t(first - 1)]->block() == longs_[std::size_t(first)]->block().previous())
+            --first;
+        anchor = innerBottomBefore(longs_[std::size_t(first)]->block());
+    }
+    return anchor + roomBefore_[std::size_t(i)];
+}
+
+double ColumnLayout::roomBefore(int i) const
+{
+    refreshRoom();
+    return roomBefore_[std::size_t(i)];
+}
+
+double ColumnLayout::roomOf(int i) const
+{
+    return longs_[std::size_t(i)]->spacingAbove + longs_[std::size_t(i)]->height();
+}
+
+double ColumnLayout::innerToColumn(double y) const
+{
+    refreshRoom();
+    // Everything at or below a long paragraph's place moves down by its room.
+    int lo = 0, hi = int(longs_.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (topOf(mid) - roomBefore_[std::size_t(mid)] <= y)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return y + roomBefore_[std::size_t(lo)];
+}
+
+void ColumnLayout::innerUpdated(const QRectF &rect)
+{
+    anchors_.assign(anchors_.size(), -1);
+    if (quietQt_)
+        return;
+    if (longs_.empty()) {
+        emit update(rect);
+        return;
+    }
+    const double top = innerToColumn(rect.top());
+    const double bottom = rect.bottom() >= kEverywhere ? rect.bottom() : innerToColumn(rect.bottom());
+    emit update(QRectF(rect.left(), top, rect.width(), bottom - top));
+}
+
+QSizeF ColumnLayout::documentSize() const
+{
+    const QSizeF inner = qt_->documentSize();
+    return QSizeF(inner.width(), inner.height() + roomBefore(int(longs_.size())));
+}
+
+int ColumnLayout::pageCount() const
+{
+    return qt_->pageCount();
+}
+
+QRectF ColumnLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    if (LongParagraph *paragraph = longParagraph(block)) {
+        const ParagraphStyle &style = paragraph->style();
+        const double top = topOf(indexOf(block)) + paragraph->spacingAbove;
+        return QRectF(style.left, top, style.width, paragraph->height());
+    }
+    return qt_->blockBoundingRect(block).translated(0, roomBefore(indexOf(block)));
+}
+
+QRectF ColumnLayout::frameBoundingRect(QTextFrame *frame) const
+{
+    const QRectF inner = qt_->frameBoundingRect(frame);
+    if (frame == document()->rootFrame())
+        return QRectF(inner.topLeft(), QSizeF(inner.width(), inner.height() + roomBefore(int(longs_.size()))));
+    return inner.translated(0, roomBefore(indexOf(document()->findBlock(frame->firstPosition()))));
+}
+
+int ColumnLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    refreshRoom();
+    // The last long paragraph whose room starts at or above the point.
+    int lo = 0, hi = int(longs_.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (topOf(mid) <= point.y())
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int i = lo - 1;
+    if (i >= 0 && point.y() < topOf(i) + roomOf(i)) {
+        const LongParagraph *paragraph = longs_[std::size_t(i)];
+        const QPointF inside(point.x(), point.y() - topOf(i) - paragraph->spacingAbove);
+        return paragraph->block().position() + paragraph->positionAt(inside);
+    }
+    return qt_->hitTest(QPointF(point.x(), point.y() - roomBefore_[std::size_t(lo)]), accuracy);
+}
+
+void ColumnLayout::drawInner(QPainter *painter, const PaintContext &context, double top, double bottom,
+                             double shift) const
+{
+    if (bottom <= top)
+        return;
+    PaintContext inner = context;
+    inner.clip = QRectF(context.clip.left(), top - shift, context.clip.width(), bottom - top);
+    painter->save();
+    painter->translate(0, shift);
+    painter->setClipRect(inner.clip, Qt::IntersectClip);
+    qt_->draw(painter, inner);
+    painter->restore();
+}
+
+void ColumnLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    if (longs_.empty()) {
+        qt_->draw(painter, context);
+        return;
+    }
+    refreshRoom();
+    PaintContext everywhere = context;
+    if (!everywhere.clip.isValid())
+        everywhere.clip = QRectF(-kEverywhere, -kEverywhere, 2 * kEverywhere, 2 * kEverywhere);
+    const QRectF &clip = everywhere.clip;
+    const int n = int(longs_.size());
+    // The first long paragraph whose room ends below the clip's top.
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (topOf(mid) + roomOf(mid) <= clip.top())
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    double bandTop = lo > 0 ? topOf(lo - 1) + roomOf(lo - 1) : -kEverywhere;
+    for (int i = lo;; ++i) {
+        const double bandBottom = i < n ? topOf(i) : kEverywhere;
+        drawInner(painter, everywhere, std::max(bandTop, clip.top()), std::min(bandBottom, clip.bottom()),
+                  roomBefore_[std::size_t(i)]);
+        if (i >= n || bandBottom > clip.bottom())
+            break;
+        const LongParagraph *paragraph = longs_[std::size_t(i)];
+        const QPointF origin(0, topOf(i) + paragraph->spacingAbove);
+        paragraph->draw(painter, origin, clip.translated(-origin), everywhere);
+        bandTop = topOf(i) + roomOf(i);
+    }
+}
+
+QRectF ColumnLayout::caretRect(const QTextBlock &block, int positionInBlock) const
+{
+    if (LongParagraph *paragraph = longParagraph(block)) {
+        const LongParagraph::Line &line = paragraph->line(paragraph->lineOfPosition(positionInBlock));
+        const double top = topOf(indexOf(block)) + paragraph->spacingAbove + line.textTop();
+        return QRectF(paragraph->cursorX(positionInBlock), top, 1, line.textHeight);
+    }
+    const QPointF origin = blockBoundingRect(block).topLeft();
+    const QTextLayout *layout = block.layout();
+    const QTextLine line = layout ? layout->lineForTextPosition(positionInBlock) : QTextLine();
+    if (!line.isValid())
+        return QRectF();
+    return QRectF(origin.x() + line.cursorToX(positionInBlock), origin.y() + line.y(), 1, line.height());
+}
+
+void ColumnLayout::forEachLine(const QTextBlock &block, const std::function<void(double, double)> &visit) const
+{
+    const QRectF box = blockBoundingRect(block);
+    if (LongParagraph *paragraph = longParagraph(block)) {
+        for (int i = 0; i < paragraph->lineCount(); ++i) {
+            const LongParagraph::Line &line = paragraph->line(i);
+            visit(box.top() + line.textTop(), line.textHeight);
+        }
+        return;
+    }
+    const QTextLayout *lines = block.layout();
+    for (int i = 0; lines && i < lines->lineCount(); ++i) {
+        const QTextLine line = lines->lineAt(i);
+        visit(box.top() - lines->boundingRect().top() + line.y(), line.height());
+    }
+}
+
+std::pair<int, int> ColumnLayout::lineBounds(const QTextBlock &block, int positionInBlock) const
+{
+    int start = 0, end = block.length() - 1;
+    bool wrapped = false; // another line of the paragraph follows
+    if (LongParagraph *paragraph = longParagraph(block)) {
+        const int index = paragraph->lineOfPosition(positionInBlock);
+        const LongParagraph::Line &line = paragraph->line(index);
+        start = line.start;
+        end = line.start + line.length;
+        wrapped = index + 1 < paragraph->lineCount();
+    } else {
+        blockBoundingRect(block); // lays the paragraph out
+        const QTextLayout *layout = block.layout();
+        const QTextLine line = layout ? layout->lineForTextPosition(positionInBlock) : QTextLine();
+        if (!line.isValid())
+            return {start, end};
+        start = line.textStart();
+        end = line.textStart() + line.textLength();
+        wrapped = line.lineNumber() + 1 < layout->lineCount();
+    }
+    // A wrapped line ends before the space it wrapped at.
+    if (wrapped && end > start && document()->characterAt(block.position() + end - 1).isSpace())
+        --end;
+    return {start, end};
+}
+
+void ColumnLayout::resizeInlineObject(QTextInlineObject item, int position, const QTextFormat &format)
+{
+    // Objects with a handler of this layout's own go to it, the rest to Qt's.
+    if (handlerForObject(format.objectType()))
+        QAbstractTextDocumentLayout::resizeInlineObject(item, position, format);
+    else
+        qt_->resizeObject(item, position, format);
+}
+
+void ColumnLayout::positionInlineObject(QTextInlineObject item, int position, const QTextFormat &format)
+{
+    if (handlerForObject(format.objectType()))
+        QAbstractTextDocumentLayout::positionInlineObject(item, position, format);
+    else
+        qt_->positionObject(item, position, format);
+}
+
+void ColumnLayout::drawInlineObject(QPainter *painter, const QRectF &rect, QTextInlineObject object, int position,
+                                    const QTextFormat &format)
+{
+    if (handlerForObject(format.objectType()))
+        QAbstractTextDocumentLayout::drawInlineObject(painter, rect, object, position, format);
+    else
+        qt_->drawObject(painter, rect, object, position, format);
+}
+
+} // namespace platform::layout

@@ -1,0 +1,91 @@
+#pragma once
+// The text control's document layout: the document as one column the text
+// area's width. Qt's own layout does everything but long paragraphs, which it
+// is told to pass over (they are hidden blocks to it) and which this layout
+// lays out and draws itself, a line at a time, in the room it keeps for them
+// between the rest.
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::layout {
+
+class LongParagraph;
+class QtLayout;
+struct ParagraphStyle;
+
+class ColumnLayout : public QAbstractTextDocumentLayout {
+    Q_OBJECT
+public:
+    explicit ColumnLayout(QTextDocument *document);
+    ~ColumnLayout() override;
+
+    // Paragraphs of at least this many characters are laid out here; they go
+    // back to Qt's layout below the second, so that an edit near the limit
+    // does not move a paragraph back and forth.
+    static constexpr int kLongParagraph = 1000;
+    static constexpr int kShortAgain = 500;
+
+    void draw(QPainter *painter, const PaintContext &context) override;
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override;
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+    // Whether this layout, not Qt's, lays the paragraph out.
+    bool laysOut(const QTextBlock &block) const;
+    // The line holding a position of a paragraph, as the caret stands on
+    // it: x at the position, the line's top and height (column coordinates).
+    QRectF caretRect(const QTextBlock &block, int positionInBlock) const;
+    // Calls `line(top, height)` for each line of the paragraph, top to bottom.
+    void forEachLine(const QTextBlock &block, const std::function<void(double, double)> &line) const;
+    // The first and the end position of the line holding a position.
+    std::pair<int, int> lineBounds(const QTextBlock &block, int positionInBlock) const;
+
+protected:
+    void documentChanged(int from, int oldLength, int length) override;
+    void resizeInlineObject(QTextInlineObject item, int position, const QTextFormat &format) override;
+    void positionInlineObject(QTextInlineObject item, int position, const QTextFormat &format) override;
+    void drawInlineObject(QPainter *painter, const QRectF &rect, QTextInlineObject object, int position,
+                          const QTextFormat &format) override;
+
+private:
+    friend class LongParagraph;
+    void forget(LongParagraph *paragraph);
+
+    LongParagraph *longParagraph(const QTextBlock &block) const;
+    ParagraphStyle styleOf(const QTextBlock &block) const;
+    double spacingAbove(const QTextBlock &block) const;
+    // Brings a paragraph the change touched up to date: laid out here or by Qt.
+    void review(const QTextBlock &block, int from, int oldLength, int length);
+    int indexOf(const QTextBlock &block) const;        // first long paragraph at or after it
+    double innerBottomBefore(const QTextBlock &block) const;
+    // Where the room of long paragraph `i` begins, and the room all before it take.
+    double topOf(int i) const;
+    double roomBefore(int i) const;
+    double roomOf(int i) const;
+    void refreshRoom() const;
+    double innerToColumn(double y) const;
+    void innerUpdated(const QRectF &rect);
+    void drawInner(QPainter *painter, const PaintContext &context, double top, double bottom, double shift) const;
+
+    std::unique_ptr<QtLayout> qt_;
+    std::vector<LongParagraph *> longs_; // in document order
+    mutable std::vector<double> roomBefore_; // running sums of the rooms, one more than longs_
+    mutable std::vector<double> anchors_;    // Qt's y where each one's room goes, -1 until asked
+    mutable bool roomDirty_ = true;
+    bool quietQt_ = false; // Qt's repaint notices during an edit it had no part in
+    // Lines laid out again by the change being handled, drawn once Qt's
+    // layout has caught up with it.
+    struct Repaint {
+        LongParagraph *paragraph;
+        double top, bottom;
+    };
+    std::vector<Repaint> repaints_;
+};
+
+} // namespace platform::layout

@@ -1,0 +1,72 @@
+#include "platform/layout/ParagraphText.h"
+
+#include <QtGui/private/qtextdocument_p.h>
+#include <QtGui/private/qtextformat_p.h>
+
+#include <algorithm>
+
+namespace platform::layout {
+namespace {
+
+// Calls `visit(fragment, from, to)` for each fragment piece of the stretch,
+// in document positions; the document's fragment map finds the first in
+// logarithmic time.
+template <typename Visit>
+void forEachPiece(const QTextBlock &block, int from, int to, Visit visit)
+{
+    const QTextDocumentPrivate *document = QTextDocumentPrivate::get(block);
+    int position = block.position() + from;
+    const int end = block.position() + to;
+    for (auto it = document->find(position); !it.atEnd() && position < end; ++it) {
+        const int pieceEnd = std::min(end, it.position() + it.size());
+        visit(it, position, pieceEnd);
+        position = pieceEnd;
+    }
+}
+
+} // namespace
+
+QString paragraphText(const QTextBlock &block, int from, int to)
+{
+    QString text;
+    if (to <= from)
+        return text;
+    text.reserve(to - from);
+    const QString buffer = QTextDocumentPrivate::get(block)->buffer();
+    forEachPiece(block, from, to, [&](const auto &it, int a, int b) {
+        text.append(QStringView(buffer).mid(it->stringPosition + (a - it.position()), b - a));
+    });
+    return text;
+}
+
+QList<QTextLayout::FormatRange> paragraphFormats(const QTextBlock &block, int from, int to)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    const QTextFormatCollection *formats = QTextDocumentPrivate::get(block)->formatCollection();
+    const int base = block.position() + from;
+    int lastFormat = -1;
+    forEachPiece(block, from, to, [&](const auto &it, int a, int b) {
+        // Neighbouring fragments of one format make one range.
+        if (it->format == lastFormat && !ranges.isEmpty()) {
+            ranges.last().length += b - a;
+            return;
+        }
+        lastFormat = it->format;
+        ranges.append({a - base, b - a, formats->charFormat(it->format)});
+    });
+    return ranges;
+}
+
+bool holdsObject(const QTextBlock &block, int from, int to)
+{
+    bool found = false;
+    const QString buffer = QTextDocumentPrivate::get(block)->buffer();
+    forEachPiece(block, from, to, [&](const auto &it, int a, int b) {
+        if (!found)
+            found = QStringView(buffer).mid(it->stringPosition + (a - it.position()), b - a)
+                        .contains(QChar::ObjectReplacementCharacter);
+    });
+    return found;
+}
+
+} // namespace platform::layout
