@@ -100,11 +100,11 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
                 reused = startPage(top, block.blockNumber());
         };
         if (column) {
-            column->forEachLine(block, line);
+            column->forEachLine(block, [&](const layout::ColumnLayout::LineBox &box) { line(box.top, box.height); });
         } else {
             const QTextLayout *lines = block.layout();
             for (int i = 0; i < lines->lineCount(); ++i)
-                line(box.top() - lines->boundingRect().top() + lines->lineAt(i).y(), lines->lineAt(i).height());
+                line(box.top() + lines->lineAt(i).y(), lines->lineAt(i).height());
         }
         if (reused)
             break;

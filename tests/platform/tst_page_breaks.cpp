@@ -2,6 +2,7 @@
 // at paragraphs that ask for a new page, and after edits the same as a fresh
 // count would put them.
 #include "platform/PageBreaks.h"
+#include "platform/layout/ColumnLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -18,10 +19,13 @@ constexpr double kTextHeight = 300;
 
 // A document of `paragraphs` paragraphs of a few lines each, in type of five
 // sizes so that pages do not end on a regular grid, laid out 400 pixels
-// wide, with its page breaks following every edit.
+// wide, with its page breaks following every edit. With `longOnes`, every
+// tenth paragraph is long and laid out by the text control's column layout.
 struct Column {
-    explicit Column(int paragraphs)
+    explicit Column(int paragraphs, bool longOnes = false)
     {
+        if (longOnes)
+            document.setDocumentLayout(new platform::layout::ColumnLayout(&document));
         document.setDocumentMargin(0);
         document.setPageSize(QSizeF(400, -1));
         QTextCursor c(&document);
@@ -31,9 +35,10 @@ struct Column {
             QTextCharFormat size;
             size.setFontPointSize(9 + (i % 5) * 2);
             c.setCharFormat(size);
-            c.insertText(QStringLiteral("Paragraph %1 has words enough to wrap over two or three lines "
-                                        "of the column, and a few more.")
-                             .arg(i));
+            const QString text = QStringLiteral("Paragraph %1 has words enough to wrap over two or three lines "
+                                                "of the column, and a few more. ")
+                                     .arg(i);
+            c.insertText(longOnes && i % 10 == 0 ? text.repeated(20) : text);
         }
         QObject::connect(&document, &QTextDocument::contentsChange,
                          [this](int from, int, int added) { breaks.noteChange(from, from + added); });
@@ -165,26 +170,33 @@ void PageBreaksTest::aLineTallerThanAPageHasAPageOfItsOwn()
 
 void PageBreaksTest::editsCutPagesAsAFreshCountWould_data()
 {
+    QTest::addColumn<bool>("longOnes");
     QTest::addColumn<int>("paragraph");
     QTest::addColumn<QString>("edit");
     QTest::addColumn<bool>("movesPages"); // so the test shows the cuts were made again
-    QTest::newRow("a letter in the middle") << 30 << "letter" << false;
-    QTest::newRow("Enter in the middle") << 30 << "enter" << true;
-    QTest::newRow("Backspace joining two paragraphs") << 30 << "join" << false;
-    QTest::newRow("a paragraph removed") << 12 << "remove" << true;
-    QTest::newRow("larger type in the middle") << 25 << "bigger" << true;
-    QTest::newRow("a break before a paragraph") << 40 << "break" << true;
-    QTest::newRow("a letter at the start") << 0 << "letter" << false;
-    QTest::newRow("Enter at the end") << 59 << "enter" << false;
-    QTest::newRow("two edits far apart") << 10 << "two" << true;
+    for (const bool longOnes : {false, true}) {
+        // Paragraphs 0, 10, 20 ... are the long ones.
+        const QByteArray with = longOnes ? ", long paragraphs among them" : "";
+        QTest::newRow("a letter in the middle" + with) << longOnes << 30 << "letter" << false;
+        QTest::newRow("Enter in the middle" + with) << longOnes << 30 << "enter" << true;
+        QTest::newRow("Backspace joining two paragraphs" + with) << longOnes << 30 << "join" << false;
+        QTest::newRow("a paragraph removed" + with) << longOnes << 12 << "remove" << true;
+        QTest::newRow("larger type in the middle" + with) << longOnes << 25 << "bigger" << true;
+        QTest::newRow("larger type in a long paragraph" + with) << longOnes << 20 << "bigger" << true;
+        QTest::newRow("a break before a paragraph" + with) << longOnes << 40 << "break" << true;
+        QTest::newRow("a letter at the start" + with) << longOnes << 0 << "letter" << false;
+        QTest::newRow("Enter at the end" + with) << longOnes << 59 << "enter" << false;
+        QTest::newRow("two edits far apart" + with) << longOnes << 10 << "two" << true;
+    }
 }
 
 void PageBreaksTest::editsCutPagesAsAFreshCountWould()
 {
+    QFETCH(bool, longOnes);
     QFETCH(int, paragraph);
     QFETCH(QString, edit);
     QFETCH(bool, movesPages);
-    Column column(60);
+    Column column(60, longOnes);
     const std::vector<double> before = column.starts();
     QTextCursor c(column.document.findBlockByNumber(paragraph));
     c.movePosition(QTextCursor::EndOfWord);

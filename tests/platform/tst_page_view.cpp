@@ -523,7 +523,7 @@ void PageViewTest::continuousViewWrapsAtTheRightMargin()
     const QTextBlock paragraph = control.document()->begin();
     QCOMPARE(column->laysOut(paragraph), words * 5 >= platform::layout::ColumnLayout::kLongParagraph);
     int lines = 0;
-    column->forEachLine(paragraph, [&](double, double) { ++lines; });
+    column->forEachLine(paragraph, [&](const platform::layout::ColumnLayout::LineBox &) { ++lines; });
     QVERIFY(lines > 2);
     control.SetSelStart(column->lineBounds(paragraph, 0).second);
     QCoreApplication::processEvents();

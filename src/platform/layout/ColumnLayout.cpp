@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
 #include <limits>
@@ -247,6 +248,9 @@ double ColumnLayout::innerBottomBefore(const QTextBlock &block) const
         return qt_->blockBoundingRect(previous).bottom();
     while (frame->parentFrame() && frame->parentFrame() != doc->rootFrame())
         frame = frame->parentFrame();
+    // Qt reports a table's frame where its first cell's text is.
+    if (auto *table = qobject_cast<QTextTable *>(frame))
+        return qt_->tableBoundingRect(table).bottom();
     return qt_->frameBoundingRect(frame).bottom();
 }
 
@@ -419,20 +423,22 @@ QRectF ColumnLayout::caretRect(const QTextBlock &block, int positionInBlock) con
     return QRectF(origin.x() + line.cursorToX(positionInBlock), origin.y() + line.y(), 1, line.height());
 }
 
-void ColumnLayout::forEachLine(const QTextBlock &block, const std::function<void(double, double)> &visit) const
+void ColumnLayout::forEachLine(const QTextBlock &block, const std::function<void(const LineBox &)> &visit) const
 {
     const QRectF box = blockBoundingRect(block);
     if (LongParagraph *paragraph = longParagraph(block)) {
         for (int i = 0; i < paragraph->lineCount(); ++i) {
             const LongParagraph::Line &line = paragraph->line(i);
-            visit(box.top() + line.textTop(), line.textHeight);
+            visit({box.top() + line.textTop(), line.textHeight, line.start, line.length});
         }
         return;
     }
+    // Qt's paragraph box starts where its layout is placed, and a line's y
+    // counts from there (a line with exact spacing may sit below it).
     const QTextLayout *lines = block.layout();
     for (int i = 0; lines && i < lines->lineCount(); ++i) {
         const QTextLine line = lines->lineAt(i);
-        visit(box.top() - lines->boundingRect().top() + line.y(), line.height());
+        visit({box.top() + line.y(), line.height(), line.textStart(), line.textLength()});
     }
 }
 

@@ -41,8 +41,13 @@ public:
     // The line holding a position of a paragraph, as the caret stands on
     // it: x at the position, the line's top and height (column coordinates).
     QRectF caretRect(const QTextBlock &block, int positionInBlock) const;
-    // Calls `line(top, height)` for each line of the paragraph, top to bottom.
-    void forEachLine(const QTextBlock &block, const std::function<void(double, double)> &line) const;
+    // The lines of a paragraph, top to bottom: where each lies (column
+    // coordinates) and which characters of the paragraph it holds.
+    struct LineBox {
+        double top, height;
+        int start, length;
+    };
+    void forEachLine(const QTextBlock &block, const std::function<void(const LineBox &)> &line) const;
     // The first and the end position of the line holding a position.
     std::pair<int, int> lineBounds(const QTextBlock &block, int positionInBlock) const;
 

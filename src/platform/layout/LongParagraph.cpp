@@ -15,6 +15,9 @@ namespace {
 // measured again when they come into view.
 constexpr int kLayoutsKept = 400;
 
+// Where a layout's lines that are not to be drawn are put.
+constexpr double kOutOfTheWay = 1e7;
+
 } // namespace
 
 bool ParagraphStyle::operator==(const ParagraphStyle &o) const
@@ -50,6 +53,14 @@ std::unique_ptr<QTextLayout> LongParagraph::lineLayout(int start, int span, bool
     line.setLeadingIncluded(true);
     line.setLineWidth(std::max(1.0, style_.width - indent));
     line.setPosition(QPointF(style_.left + indent, 0));
+    // Qt draws the last line of a layout as the paragraph's last, selections
+    // past its end included: a line that is not gets the rest of the text as
+    // a line of its own, out of the way, never drawn.
+    if (line.textLength() < span) {
+        QTextLine rest = layout->createLine();
+        rest.setLineWidth(std::max(1.0, style_.width));
+        rest.setPosition(QPointF(0, kOutOfTheWay));
+    }
     layout->endLayout();
     return layout;
 }
@@ -273,17 +284,20 @@ void LongParagraph::draw(QPainter *painter, const QPointF &origin, const QRectF 
     const int last = lineAtY(clip.bottom());
     for (int i = lineAtY(clip.top()); i <= last; ++i) {
         const Line &line = lines_[std::size_t(i)];
+        QTextLayout *layout = layoutOf(line);
         QList<QTextLayout::FormatRange> selections;
         for (const auto &selection : context.selections) {
             const int from = selection.cursor.selectionStart() - paragraphStart;
             const int to = selection.cursor.selectionEnd() - paragraphStart;
             const int a = std::max(from, line.start);
-            const int b = std::min(to, line.start + line.length);
-            if (a < b)
+            // A selection that goes on past the line is drawn as one that
+            // does: the layout's text runs on past the line for this.
+            const int b = std::min(to, line.start + int(layout->text().size()));
+            if (a < b && a < line.start + line.length)
                 selections.append({a - line.start, b - a, selection.format});
         }
         const QPointF at(origin.x(), origin.y() + line.textTop());
-        layoutOf(line)->draw(painter, at, selections, clip.translated(origin));
+        layout->draw(painter, at, selections, clip.translated(origin));
     }
 }
 
