@@ -174,19 +174,14 @@ std::pair<double, double> LongParagraph::relayout(const ParagraphStyle &style, i
             break;
         }
     }
-    std::vector<Line> lines;
-    lines.reserve(std::size_t(first) + fresh.size() + (lines_.size() - std::min(resume, lines_.size())));
-    for (std::size_t i = 0; i < std::size_t(first); ++i)
-        lines.push_back(std::move(lines_[i]));
+    // The new lines take the place of those from `first` to `resume`.
     const bool sameCount = fresh.size() == resume - std::size_t(first);
-    for (Line &line : fresh)
-        lines.push_back(std::move(line));
-    for (std::size_t i = resume; i < lines_.size(); ++i)
-        lines.push_back(std::move(lines_[i]));
-    lines_ = std::move(lines);
-    layoutsKept_ = 0;
-    for (const Line &line : lines_)
-        layoutsKept_ += line.layout ? 1 : 0;
+    const auto replacedFrom = lines_.begin() + first;
+    const auto replacedTo = lines_.begin() + std::ptrdiff_t(resume);
+    layoutsKept_ -= int(std::count_if(replacedFrom, replacedTo, [](const Line &l) { return bool(l.layout); }));
+    lines_.erase(replacedFrom, replacedTo);
+    lines_.insert(lines_.begin() + first, std::make_move_iterator(fresh.begin()),
+                  std::make_move_iterator(fresh.end()));
     const std::size_t freshEnd = std::size_t(first) + fresh.size();
     placeFrom(first);
 
