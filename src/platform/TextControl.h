@@ -255,6 +255,7 @@ private:
     int shownPages_ = 1;
     bool gridLines_ = false;
     bool caretShown_ = true;
+    QRect shownCaret_; // the caret's last place in the viewport, to repaint when it leaves
     QBasicTimer caretBlink_;
     double goalX_ = -1; // where Up and Down aim, kept over a run of them
     Ruler *ruler_ = nullptr;

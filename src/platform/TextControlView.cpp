@@ -436,6 +436,7 @@ void TextControl::resizeEvent(QResizeEvent *event)
 void TextControl::scrollContentsBy(int dx, int dy)
 {
     QTextEdit::scrollContentsBy(dx, dy);
+    shownCaret_.translate(dx, dy); // its pixels moved with the rest
     if (dx != 0)
         emit viewChanged();
 }
@@ -479,7 +480,13 @@ void TextControl::restartCaretBlink()
         caretBlink_.start(flash / 2, this);
     else
         caretBlink_.stop();
-    viewport()->update(caretRectInView().adjusted(-2, -2, 2, 2));
+    // Where the caret was is painted over too: the editor's own notice of
+    // that place comes from Qt's layout, which has no lines for long paragraphs.
+    const QRect caret = caretRectInView().adjusted(-2, -2, 2, 2);
+    viewport()->update(caret);
+    if (!shownCaret_.isNull() && shownCaret_ != caret)
+        viewport()->update(shownCaret_);
+    shownCaret_ = caret;
 }
 
 void TextControl::focusInEvent(QFocusEvent *event)

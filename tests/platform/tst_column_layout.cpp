@@ -157,6 +157,8 @@ QImage drawn(QTextDocument &document, const QRectF &clip, const QTextCursor &sel
     QImage image(int(kWidth), int(clip.bottom()) + 1, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
+    // Whatever the painter last drew with, plain text takes the palette's colour.
+    painter.setPen(Qt::red);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = clip;
     if (selection.hasSelection()) {

@@ -282,17 +282,25 @@ void PageViewTest::repaintsLeaveNothingStale_data()
     QTest::addColumn<int>("alignment");
     QTest::addColumn<bool>("rightTab");
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("repeat"); // the paragraph's text, this many times over
     // Keys typed into the middle of a paragraph that wraps over several lines.
     const QString typing = QStringLiteral("ab cd\b\b\b");
     const QString joining = QStringLiteral("\r\b\b\bxy");
+    // Up and down over the lines, typing between.
+    const QString moving = QStringLiteral("\u2191x\u2191\u2193\u2193y\b");
     for (int zoom : {100, 400}) {
         const QByteArray z = QByteArray::number(zoom) + " % ";
-        QTest::newRow(z + "left, typing") << zoom << 0 << false << typing;
-        QTest::newRow(z + "left, Enter and Backspace") << zoom << 0 << false << joining;
-        QTest::newRow(z + "justified, typing") << zoom << 3 << false << typing;
-        QTest::newRow(z + "centred, typing") << zoom << 2 << false << typing;
-        QTest::newRow(z + "right, typing") << zoom << 1 << false << typing;
-        QTest::newRow(z + "a right tab stop, typing") << zoom << 0 << true << typing;
+        QTest::newRow(z + "left, typing") << zoom << 0 << false << typing << 1;
+        QTest::newRow(z + "left, Enter and Backspace") << zoom << 0 << false << joining << 1;
+        QTest::newRow(z + "justified, typing") << zoom << 3 << false << typing << 1;
+        QTest::newRow(z + "centred, typing") << zoom << 2 << false << typing << 1;
+        QTest::newRow(z + "right, typing") << zoom << 1 << false << typing << 1;
+        QTest::newRow(z + "a right tab stop, typing") << zoom << 0 << true << typing << 1;
+        // A long paragraph is laid out by the view, a line at a time.
+        QTest::newRow(z + "long paragraph, typing") << zoom << 0 << false << typing << 12;
+        QTest::newRow(z + "long paragraph, Enter and Backspace") << zoom << 0 << false << joining << 12;
+        QTest::newRow(z + "long paragraph justified, typing") << zoom << 3 << false << typing << 12;
+        QTest::newRow(z + "long paragraph, the caret up and down") << zoom << 0 << false << moving << 12;
     }
 }
 
@@ -302,20 +310,26 @@ void PageViewTest::repaintsLeaveNothingStale()
     QFETCH(int, alignment);
     QFETCH(bool, rightTab);
     QFETCH(QString, keys);
+    QFETCH(int, repeat);
     Shown shown;
     TextControl &control = shown.control;
     control.SetZoomFactor(zoom);
     QTextCursor c(control.document());
     c.insertText(QStringLiteral("Words before\tthe tab and a paragraph long enough to wrap over several "
                                 "lines of the page, so that typing in its middle moves words from one "
-                                "line to the next and back again as the letters come and go."));
+                                "line to the next and back again as the letters come and go. ")
+                     .repeated(repeat));
     control.SetAlignment(alignment);
     if (rightTab)
         control.AddTabStop(5000, 2);
-    control.SetSelStart(60);
+    control.SetSelStart(60 + (repeat - 1) * 100);
+    control.ensureCursorVisible();
     QCoreApplication::processEvents();
     for (QChar key : keys) {
-        control.typeKey(platform::KeyCode(key == u'\b' ? 8 : key == u'\r' ? 13 : key.unicode()));
+        if (key == u'\u2191' || key == u'\u2193')
+            QTest::keyClick(&control, key == u'\u2191' ? Qt::Key_Up : Qt::Key_Down);
+        else
+            control.typeKey(platform::KeyCode(key == u'\b' ? 8 : key == u'\r' ? 13 : key.unicode()));
         QCoreApplication::processEvents();
     }
     // What the window shows after painting only what changed, against the

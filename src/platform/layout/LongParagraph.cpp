@@ -275,6 +275,8 @@ void LongParagraph::draw(QPainter *painter, const QPointF &origin, const QRectF 
     if (format.background().style() != Qt::NoBrush)
         painter->fillRect(QRectF(origin.x() + style_.left, origin.y(), style_.width, height()), format.background());
 
+    // Text without a colour of its own takes the palette's, as in Qt's paragraphs.
+    painter->setPen(context.palette.color(QPalette::Text));
     const int paragraphStart = block_.position();
     const int last = lineAtY(clip.bottom());
     for (int i = lineAtY(clip.top()); i <= last; ++i) {
