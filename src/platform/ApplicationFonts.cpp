@@ -1,4 +1,5 @@
 #include "platform/ApplicationFonts.h"
+#include "tamil/TamilFont.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +33,16 @@ bool registerBundledFonts()
     if (!registered)
         registered = QFontDatabase::addApplicationFont(tamilFontFile()) != -1;
     return registered;
+}
+
+QString tamilFontFamily()
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (tamil::isTamilFontName(family))
+            return family;
+    }
+    return {};
 }
 
 } // namespace platform

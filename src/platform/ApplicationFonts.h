@@ -16,4 +16,8 @@ QString tamilFontFile();
 // is installed on the system. True when the font is there to use.
 bool registerBundledFonts();
 
+// The family of the Tamil glyph font this process can draw with (the bundled
+// one once registered), or an empty string when there is none.
+QString tamilFontFamily();
+
 } // namespace platform

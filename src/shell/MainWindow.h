@@ -116,6 +116,8 @@ private:
     void chooseTab(int type, const QString &menuEntry);
     void wireView();
     void wireMail();
+    // The layout picture, the help page and the about box.
+    void wireHelp();
     // The zoom box's choice applied to the active document.
     void zoomBoxChoice();
     void setViewMode(int mode);

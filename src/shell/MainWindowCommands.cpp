@@ -95,6 +95,7 @@ void MainWindow::wireCommands()
     toggleBars("mnuViewLangBar", {tbToolbar2_});
     toggleBars("mnuViewStatus", {statusBar()});
     wireView();
+    wireHelp();
 
     // Window
     wire("mnuWinCascade", [this] { mdi_->cascadeSubWindows(); });

@@ -1,27 +1,13 @@
 #include "shell/Splash.h"
 #include "shell/Twips.h"
 #include "tamil/GlyphCodec.h"
-#include "tamil/TamilFont.h"
+#include "platform/ApplicationFonts.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
 namespace shell {
-namespace {
-
-QString tamilFamily()
-{
-    const QStringList families = QFontDatabase::families();
-    for (const QString &family : families) {
-        if (tamil::isTamilFontName(family))
-            return family;
-    }
-    return {};
-}
-
-} // namespace
 
 Splash::Splash(std::function<void()> loadMainWindow)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), Timer1(new QTimer(this)),
@@ -57,7 +43,7 @@ void Splash::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(4, 4, -5, -5));
 
     // The product picture: the word "Tamil" in the program's own Tamil font.
-    const QString family = tamilFamily();
+    const QString family = platform::tamilFontFamily();
     if (!family.isEmpty()) {
         QFont tamil(family);
         tamil.setPixelSize(height() / 4);

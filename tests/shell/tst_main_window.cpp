@@ -562,10 +562,9 @@ void TestMainWindow::unbuiltCommandsAreDisabled()
 {
     Started s;
     MainWindow &w = s.window;
-    for (const char *name : {"mnuFind", "mnuInsImage", "mnuTableInsert", "mnuHelpContents", "mnuPara",
-                             "mnuPageSet"})
+    for (const char *name : {"mnuFind", "mnuInsImage", "mnuTableInsert", "mnuPara", "mnuPageSet"})
         QVERIFY2(!w.action(QString::fromLatin1(name))->isEnabled(), name);
-    for (const char *key : {"Find", "Help", "KeyB", "Table"})
+    for (const char *key : {"Find", "Table"})
         QVERIFY2(!w.mainButton(QString::fromLatin1(key))->isEnabled(), key);
     QVERIFY(!w.secondButton("PrintView")->isEnabled());
 }
