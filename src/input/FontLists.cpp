@@ -3,6 +3,7 @@
 #include "tamil/TamilFont.h"
 
 #include <QFontDatabase>
+#include <QSet>
 #include <algorithm>
 
 namespace fontlists {
@@ -18,13 +19,29 @@ FontLists sortFaces(const QStringList &faceNames)
     return lists;
 }
 
+QString plainFamilyName(const QString &family)
+{
+    // "C059 [UKWN]": the font database names the foundry when two foundries
+    // make a family of the same name.
+    const qsizetype bracket = family.lastIndexOf(QLatin1String(" ["));
+    if (bracket > 0 && family.endsWith(QLatin1Char(']')))
+        return family.left(bracket);
+    return family;
+}
+
 QStringList installedOutlineFaces()
 {
     QStringList faces;
+    QSet<QString> listed;
     const QStringList families = QFontDatabase::families();
     for (const QString &family : families) {
-        if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isPrivateFamily(family))
-            faces.append(family);
+        if (!QFontDatabase::isSmoothlyScalable(family) || QFontDatabase::isPrivateFamily(family))
+            continue;
+        const QString plain = plainFamilyName(family);
+        if (!listed.contains(plain)) {
+            listed.insert(plain);
+            faces.append(plain);
+        }
     }
     return faces;
 }

@@ -13,7 +13,12 @@ struct FontLists {
 // Sorts face names into the two lists, alphabetically.
 FontLists sortFaces(const QStringList &faceNames);
 
-// The installed scalable outline faces, one per family (bitmap faces are left out).
+// A family name as the font database lists it, without the foundry it adds
+// in brackets when two foundries make a family of that name.
+QString plainFamilyName(const QString &family);
+
+// The installed scalable outline faces, one per family under its plain name
+// (bitmap faces are left out).
 QStringList installedOutlineFaces();
 
 } // namespace fontlists

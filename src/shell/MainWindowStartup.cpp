@@ -1,6 +1,7 @@
 // Start-up and shutdown: settings, window placement, the first document.
 #include "input/FontLists.h"
 #include "shell/DocumentWindow.h"
+#include "shell/FirstPlacement.h"
 #include "shell/LanguageBar.h"
 #include "shell/MainWindow.h"
 #include "shell/StatusPanels.h"
@@ -15,6 +16,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScreen>
+#include <algorithm>
+#include <iterator>
 
 namespace shell {
 namespace {
@@ -48,6 +52,8 @@ bool storedTruth(const QString &text)
 }
 
 QString truthText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+
+const char *const kPlacementKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
 
 } // namespace
 
@@ -110,6 +116,15 @@ void MainWindow::restorePlacement()
 {
     if (isMaximized())
         return;
+    // The designed size is a third of today's screens: with nothing stored
+    // yet the window opens in its proportions at a size that fits the screen.
+    const bool stored = std::any_of(std::begin(kPlacementKeys), std::end(kPlacementKeys),
+                                    [this](const char *key) { return !settings_.GetSetting(QLatin1String(key)).isEmpty(); });
+    if (!stored) {
+        if (const QScreen *shownOn = screen())
+            setGeometry(firstStartGeometry(shownOn->availableGeometry(), size()));
+        return;
+    }
     // Each value is applied as soon as it is read: a bad one keeps the rest as they were.
     move(twipsToPixels(storedNumber(settings_.GetSetting(QStringLiteral("MainLeft"), QStringLiteral("0")))), y());
     move(x(), twipsToPixels(storedNumber(settings_.GetSetting(QStringLiteral("MainTop"), QStringLiteral("0")))));

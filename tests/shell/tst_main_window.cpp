@@ -5,6 +5,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/TextControl.h"
 #include "shell/DocumentWindow.h"
+#include "shell/FirstPlacement.h"
 #include "shell/LanguageBar.h"
 #include "shell/MainWindow.h"
 #include "shell/Remarks.h"
@@ -51,6 +52,8 @@ private slots:
     void startsWithoutTamilFontWithOneMessage();
     void registerTheTamilFont();
     void firstStartWithEmptyStore();
+    void firstStartGeometry_data();
+    void firstStartGeometry();
     void layoutSettingAtStartUp_data();
     void layoutSettingAtStartUp();
     void badPlacementIsReportedAndStartUpGoesOn();
@@ -118,8 +121,9 @@ void TestMainWindow::firstStartWithEmptyStore()
     Started s;
     MainWindow &w = s.window;
     QVERIFY(messages.shown.isEmpty());
-    QCOMPARE(w.pos(), QPoint(0, 0));
-    QCOMPARE(w.size(), QSize(shell::twipsToPixels(10200), shell::twipsToPixels(5355)));
+    // No placement stored: the designed size made to fit the screen, centred.
+    const QSize designed(shell::twipsToPixels(10200), shell::twipsToPixels(5355));
+    QCOMPARE(QRect(w.pos(), w.size()), shell::firstStartGeometry(w.screen()->availableGeometry(), designed));
     QVERIFY(w.languageBar().typeSpeakSelected());
     QVERIFY(w.action("mnuViewPageView")->isChecked());
     QVERIFY(w.action("mnuTableGLines")->isChecked());
@@ -140,6 +144,34 @@ void TestMainWindow::firstStartWithEmptyStore()
     // What is typed first takes the font and size the boxes show.
     QCOMPARE(w.activeDocument()->FontName().toString(), w.languageBar().cmbFontTamil->currentText());
     QCOMPARE(w.activeDocument()->FontSize().toDouble(), 24.0);
+}
+
+void TestMainWindow::firstStartGeometry_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("expected");
+    const QSize designed(680, 357); // 10200 by 5355 twips at 96 dots an inch
+    QTest::addColumn<QSize>("designed");
+    QTest::newRow("full HD: four fifths of the width")
+        << QRect(0, 0, 1920, 1050) << QRect(192, 122, 1536, 806) << designed;
+    QTest::newRow("a panel at the left moves the centre")
+        << QRect(64, 0, 1856, 1080) << QRect(249, 150, 1485, 780) << designed;
+    QTest::newRow("a wide screen: the height decides")
+        << QRect(0, 0, 3440, 1400) << QRect(653, 140, 2133, 1120) << designed;
+    QTest::newRow("a small screen keeps the design")
+        << QRect(0, 0, 800, 600) << QRect(60, 121, 680, 357) << designed;
+    QTest::newRow("a screen smaller than the design: as large as it allows")
+        << QRect(0, 0, 640, 480) << QRect(0, 72, 640, 336) << designed;
+}
+
+void TestMainWindow::firstStartGeometry()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, expected);
+    QFETCH(QSize, designed);
+    const QRect placed = shell::firstStartGeometry(available, designed);
+    QCOMPARE(placed, expected);
+    QVERIFY(available.contains(placed));
 }
 
 void TestMainWindow::layoutSettingAtStartUp_data()
