@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench install clean fuzz
+.PHONY: all deps build run test bench install package clean fuzz
 
 all: build
 
@@ -24,11 +24,18 @@ test: build
 bench: build
 	scripts/run-benchmarks $(BUILD)
 
-# The program, its data folder, the menu entry, and the Tamil font for the
-# whole desktop (PREFIX=/usr/local by default; run as root).
+# The program, its data folder and help, the menu entry, icon and software-
+# centre description, and the Tamil font for the whole desktop
+# (PREFIX=/usr/local by default; run as root).
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the build, $(BUILD)/quillora_VERSION_ARCH.deb, with the
+# libraries it needs read off the program; install it with
+# apt-get install ./$(BUILD)/quillora_*.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -64,6 +64,9 @@ int main(int argc, char **argv)
         return runConvertCommand(argumentsAfterCommand(app));
 
     platform::installWidgetMessageBoxes();
+    // The desktop matches the windows to the menu entry and shows its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLORA_APP_ID));
+    QApplication::setWindowIcon(platform::applicationIcon(QStringLiteral(QUILLORA_APP_ID)));
     std::unique_ptr<shell::MainWindow> mainWindow;
     const QStringList files = app.arguments().mid(1);
     auto *splash = new shell::Splash([&mainWindow, files] {

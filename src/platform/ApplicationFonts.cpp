@@ -45,4 +45,19 @@ QString tamilFontFamily()
     return {};
 }
 
+QIcon applicationIcon(const QString &appId)
+{
+    // Read from the files rather than through the icon theme: a theme lookup
+    // this early fixes the theme before the toolbars can name their fallback.
+    QIcon drawn;
+    const QDir hicolor(dataFolder() + QStringLiteral("/../icons/hicolor"));
+    const QStringList sizes = hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &size : sizes) {
+        const QString file = hicolor.filePath(size + QStringLiteral("/apps/") + appId + QStringLiteral(".png"));
+        if (QFileInfo::exists(file))
+            drawn.addFile(file);
+    }
+    return drawn;
+}
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// The program's read-only data folder and the fonts it brings along.
+// The program's read-only data folder, the fonts it brings along and its icon.
+#include <QIcon>
 #include <QString>
 
 namespace platform {
@@ -19,5 +20,9 @@ bool registerBundledFonts();
 // The family of the Tamil glyph font this process can draw with (the bundled
 // one once registered), or an empty string when there is none.
 QString tamilFontFamily();
+
+// The program's icon `appId`, from the PNGs of its sizes beside the data
+// folder: share/icons/hicolor, installed or in the build tree.
+QIcon applicationIcon(const QString &appId);
 
 } // namespace platform
