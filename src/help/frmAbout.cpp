@@ -51,7 +51,7 @@ frmAbout::frmAbout(QWidget *owner)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 0, 18, 16);
-    layout->addStretch(10);
+    layout->addStretch(15);
     layout->addWidget(lblTagline, 0, Qt::AlignHCenter);
     layout->addStretch(2);
     auto *bottom = new QHBoxLayout;
@@ -77,8 +77,8 @@ void frmAbout::paintEvent(QPaintEvent *)
 
     // A quill's stroke under the name.
     QPainterPath stroke;
-    stroke.moveTo(width() * 0.22, height() * 0.66);
-    stroke.cubicTo(width() * 0.4, height() * 0.6, width() * 0.6, height() * 0.7, width() * 0.78, height() * 0.6);
+    stroke.moveTo(width() * 0.24, height() * 0.64);
+    stroke.cubicTo(width() * 0.4, height() * 0.6, width() * 0.6, height() * 0.67, width() * 0.76, height() * 0.6);
     p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(stroke);
 
