@@ -9,6 +9,9 @@ class QAction;
 namespace platform {
 class TextControl;
 class RichTextBox;
+}
+namespace recovery {
+class DocumentJournal;
 } // namespace platform
 
 namespace shell {
@@ -40,6 +43,9 @@ public:
     void PopUpEditMenu(const PopUpEntries &entries) const;
     void PopUpTableMenu(const PopUpEntries &entries) const;
     void GeneralCheck(const PopUpEntries &entries) const;
+
+    // The autosave journal of the document, for recovery after a crash.
+    recovery::DocumentJournal *journal = nullptr;
 
     // Asked when the window is about to close: true lets it close.
     std::function<bool(DocumentWindow *)> closeRequested;

@@ -1,5 +1,6 @@
 // The main window's construction: menus, bars, document area, status bar.
 #include "shell/MainWindow.h"
+#include "recovery/Journal.h"
 #include "shell/DocumentWindow.h"
 #include "shell/Icons.h"
 #include "shell/LanguageBar.h"
@@ -26,7 +27,8 @@
 namespace shell {
 
 MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent), dlgComm_(this), recent_(std::make_unique<files::RecentFiles>(settings_))
+    : QMainWindow(parent), dlgComm_(this), recent_(std::make_unique<files::RecentFiles>(settings_)),
+      journals_(std::make_unique<recovery::Session>())
 {
     setWindowTitle(QStringLiteral("Quillora"));
     move(twipsToPixels(255), twipsToPixels(1020));

@@ -24,6 +24,10 @@ class TextControl;
 namespace shell::files {
 class RecentFiles;
 }
+namespace recovery {
+class Session;
+struct JournalEntry;
+}
 
 namespace shell {
 
@@ -115,6 +119,11 @@ private:
     void syncCaret();
     void chooseTab(int type, const QString &menuEntry);
     void wireView();
+    // Crash recovery: each document's journal, and the journals of an
+    // editor that ended without closing its documents offered at start.
+    void startJournal(DocumentWindow *window);
+    void offerRecovery();
+    void recoverDocuments(const QList<recovery::JournalEntry> &recover, const QList<recovery::JournalEntry> &drop);
     void wireMail();
     // The layout picture, the help page and the about box.
     void wireHelp();
@@ -149,6 +158,7 @@ private:
     platform::SettingsStore settings_;
     platform::CommonDialog dlgComm_;
     std::unique_ptr<files::RecentFiles> recent_;
+    std::unique_ptr<recovery::Session> journals_;
     // The busy pointer of the start-up sequence.
     ScreenPointer busyPointer_;
     QMdiArea *mdi_ = nullptr;

@@ -2,6 +2,7 @@
 // bars following the text at the caret.
 #include "input/KeyRouting.h"
 #include "shell/DocumentWindow.h"
+#include "recovery/Journal.h"
 #include "shell/LanguageBar.h"
 #include "shell/MainWindow.h"
 #include "platform/ControlError.h"
@@ -80,6 +81,7 @@ void MainWindow::attachDocument(DocumentWindow *window)
     };
     window->popUpRequested = [this](DocumentWindow *w, QPoint at) { showPopUp(w, at); };
     linkRuler(window);
+    startJournal(window);
 
     QMdiSubWindow *sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -129,6 +131,7 @@ bool MainWindow::documentClosing(DocumentWindow *window)
 {
     if (SkipClosePrompt) {
         SkipClosePrompt = false;
+        window->journal->discard();
         MenuDisabler();
         return true;
     }
@@ -151,6 +154,8 @@ bool MainWindow::documentClosing(DocumentWindow *window)
             return false;
         // Any other failure lets the window close.
     }
+    // Closed as the user chose: nothing of it is left to recover.
+    window->journal->discard();
     MenuDisabler();
     return true;
 }

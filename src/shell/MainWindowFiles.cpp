@@ -130,6 +130,8 @@ bool MainWindow::writeActiveDocument(const QString &path, int savedFormat)
             doc->RTFExport(path);
             break;
         }
+        // The file holds every change now (and the journal lets go of them).
+        doc->document()->setModified(false);
         return true;
     } catch (const ControlError &error) {
         busy.restore();

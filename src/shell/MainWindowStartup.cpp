@@ -94,6 +94,7 @@ void MainWindow::load()
             doc->setFocus(Qt::OtherFocusReason);
     });
     startupStep([this] { busyPointer_.restore(); });
+    startupStep([this] { offerRecovery(); });
 }
 
 void MainWindow::LoadMainSettings()

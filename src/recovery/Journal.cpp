@@ -1,0 +1,208 @@
+#include "recovery/Journal.h"
+#include "platform/ControlError.h"
+#include "platform/DocumentFiles.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextDocument>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace recovery {
+namespace {
+
+int idleMs = 2000;
+int longestMs = 5000;
+
+const QString kLockSuffix = QStringLiteral(".lock");
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// The session a journal belongs to: its file name up to the first "_".
+QString sessionOf(const QString &fileName)
+{
+    return fileName.section(QLatin1Char('_'), 0, 0);
+}
+
+QByteArray describe(const Description &d)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("caption"), d.caption);
+    object.insert(QStringLiteral("savedName"), d.savedName);
+    object.insert(QStringLiteral("savedFormat"), d.savedFormat);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+QString journalFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/quillora/recovery");
+}
+
+Session::Session(const QString &folder) : folder_(folder), id_(newId())
+{
+    writer_.setMaxThreadCount(1); // one at a time, in order
+    QDir().mkpath(folder_);
+    // Held while the editor runs; a crash or kill leaves it behind for a
+    // process that no longer exists, which is how the journals are known
+    // to be orphans.
+    lock_ = std::make_unique<QLockFile>(folder_ + QLatin1Char('/') + id_ + kLockSuffix);
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0))
+        std::fprintf(stderr, "quillora: the recovery journal folder %s cannot be used\n", qPrintable(folder_));
+}
+
+Session::~Session()
+{
+    writer_.waitForDone();
+}
+
+void Session::write(const QString &path, const QByteArray &description, const QByteArray &document)
+{
+    writer_.start([path, description, document] {
+        try {
+            namespace documents = platform::documents;
+            documents::writeFileAtomically(path + QStringLiteral(".json"), description);
+            documents::writeFileAtomically(path + QStringLiteral(".rtf"), document);
+        } catch (const platform::ControlError &error) {
+            // A full disk or a folder taken away: the next write tries again.
+            std::fprintf(stderr, "quillora: the recovery journal could not be written: %s\n",
+                         qPrintable(error.description));
+        }
+    });
+}
+
+void Session::removeFiles(const QString &path)
+{
+    writer_.start([path] { remove({path, {}, {}}); });
+}
+
+void Session::flush()
+{
+    writer_.waitForDone();
+}
+
+QString Session::newJournalPath()
+{
+    return folder_ + QLatin1Char('/') + id_ + QLatin1Char('_') + newId();
+}
+
+QList<JournalEntry> Session::orphans() const
+{
+    QList<JournalEntry> entries;
+    std::map<QString, bool> running; // by session
+    const QDir dir(folder_);
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*_*.json")}, QDir::Files, QDir::Time);
+    for (const QFileInfo &file : files) {
+        const QString session = sessionOf(file.fileName());
+        if (session == id_)
+            continue;
+        auto known = running.find(session);
+        if (known == running.end()) {
+            // Only a live editor holds its lock; a dead one's can be taken.
+            QLockFile lock(dir.filePath(session + kLockSuffix));
+            lock.setStaleLockTime(0);
+            const bool dead = lock.tryLock(0);
+            known = running.emplace(session, !dead).first;
+        }
+        if (known->second)
+            continue;
+        JournalEntry entry;
+        entry.path = file.absoluteFilePath().chopped(5); // without ".json"
+        if (!QFileInfo::exists(entry.rtfPath())) {
+            remove(entry); // written no further than its description: nothing to recover
+            continue;
+        }
+        QFile json(file.absoluteFilePath());
+        if (json.size() > 64 * 1024 || !json.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject object = QJsonDocument::fromJson(json.readAll()).object();
+        entry.description.caption = object.value(QStringLiteral("caption")).toString();
+        entry.description.savedName = object.value(QStringLiteral("savedName")).toString();
+        entry.description.savedFormat = object.value(QStringLiteral("savedFormat")).toString();
+        entry.written = QFileInfo(entry.rtfPath()).lastModified();
+        entries.append(entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const JournalEntry &a, const JournalEntry &b) { return a.written > b.written; });
+    return entries;
+}
+
+void Session::remove(const JournalEntry &entry)
+{
+    QFile::remove(entry.path + QStringLiteral(".json"));
+    QFile::remove(entry.rtfPath());
+}
+
+void DocumentJournal::setTimings(int idle, int longest)
+{
+    idleMs = idle;
+    longestMs = longest;
+}
+
+DocumentJournal::DocumentJournal(QTextDocument *document, Session &session, Describe describe, PageOf page,
+                                 QObject *parent)
+    : QObject(parent), document_(document), session_(session), path_(session.newJournalPath()),
+      describe_(std::move(describe)),
+      page_(std::move(page))
+{
+    idle_.setSingleShot(true);
+    longest_.setSingleShot(true);
+    connect(&idle_, &QTimer::timeout, this, &DocumentJournal::writeNow);
+    connect(&longest_, &QTimer::timeout, this, &DocumentJournal::writeNow);
+    connect(document_, &QTextDocument::contentsChanged, this, &DocumentJournal::changed);
+    // Saved (or every change undone): the file holds it all.
+    connect(document_, &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (!modified)
+            discard();
+    });
+}
+
+DocumentJournal::~DocumentJournal() = default;
+
+void DocumentJournal::changed()
+{
+    // All a key costs: restarting a timer.
+    if (!document_->isModified())
+        return;
+    idle_.start(idleMs);
+    if (!longest_.isActive())
+        longest_.start(longestMs);
+}
+
+void DocumentJournal::writeNow()
+{
+    idle_.stop();
+    longest_.stop();
+    if (!document_->isModified()) {
+        discard();
+        return;
+    }
+    // The document is read here, where it is edited; the files are
+    // written on the session's own thread.
+    session_.write(path_, describe(describe_()), rtf::write(*document_, page_()));
+    onDisk_ = true;
+    emit written();
+}
+
+void DocumentJournal::discard()
+{
+    idle_.stop();
+    longest_.stop();
+    if (onDisk_)
+        session_.removeFiles(path_); // after any write still on its way
+    onDisk_ = false;
+}
+
+} // namespace recovery
