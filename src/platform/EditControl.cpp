@@ -77,6 +77,23 @@ int characterCodeOf(const QKeyEvent *event)
     return code >= 32 ? code : -1;
 }
 
+// Enter: the new paragraph is typed in the caret's format. Qt's own Enter
+// looks the format up again and finds none in an empty paragraph, so a
+// second Enter fell back to the document's font, and the caret's language
+// with it.
+void breakParagraph(QTextCursor &c)
+{
+    QTextCharFormat typing = c.charFormat();
+    typing.clearProperty(QTextFormat::ObjectType);
+    c.insertBlock(c.blockFormat(), typing);
+}
+
+bool isPlainEnter(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 } // namespace
 
 EditControl::EditControl(QWidget *parent) : QTextEdit(parent)
@@ -110,10 +127,21 @@ void EditControl::keyPressEvent(QKeyEvent *event)
         if (key != 0 && key != code)
             typeCode(key);
     }
-    if (key == code && !typePassedKey(event))
+    if (key == code && !typePassedKey(event) && !typePassedEnter(event))
         QTextEdit::keyPressEvent(event); // the editor's own handling of the key
     else
         event->accept();
+}
+
+bool EditControl::typePassedEnter(QKeyEvent *event)
+{
+    QTextCursor c = textCursor();
+    if (!isPlainEnter(event) || c.currentList())
+        return false; // Shift+Enter's line break and the list rules stay the editor's
+    breakParagraph(c);
+    setTextCursor(c);
+    followCaret();
+    return true;
 }
 
 void EditControl::typeKey(KeyCode code)
@@ -158,7 +186,7 @@ void EditControl::typeCode(KeyCode code)
     QTextCursor c = cursor();
     switch (code) {
     case 13:
-        c.insertBlock();
+        breakParagraph(c);
         break;
     case 8:
         if (c.hasSelection())

@@ -51,6 +51,7 @@ protected:
     virtual bool typePassedKey(QKeyEvent *) { return false; }
 
 private:
+    bool typePassedEnter(QKeyEvent *event);
     // During a key press the engines work on a cursor of their own, which
     // reaches the widget once when the key is done: the view then scrolls
     // and notifies once per key, not once per caret step.

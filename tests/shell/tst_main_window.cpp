@@ -68,6 +68,8 @@ private slots:
     void switchingLanguageRestoresSizes();
     void ctrlLTogglesLanguage();
     void caretOnTamilTextSwitchesToTamil();
+    void emptyParagraphsKeepTheLanguage_data();
+    void emptyParagraphsKeepTheLanguage();
     void typingThroughTheWindow();
     void toggleOnMixedSelection();
     void colourDialogCancelChangesNothing();
@@ -418,6 +420,35 @@ void TestMainWindow::caretOnTamilTextSwitchesToTamil()
 
     doc->SetSelStart(doc->textLength()); // back on English text
     QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kEnglish));
+}
+
+void TestMainWindow::emptyParagraphsKeepTheLanguage_data()
+{
+    QTest::addColumn<QString>("keys"); // "\r" is Enter
+    QTest::newRow("one Enter") << "ka\r";
+    QTest::newRow("two Enters") << "ka\r\r";
+    QTest::newRow("three Enters, then a word") << "ka\r\r\rka";
+    QTest::newRow("Enter, Backspace") << "ka\r\r\b";
+}
+
+void TestMainWindow::emptyParagraphsKeepTheLanguage()
+{
+    // The language of an empty paragraph is the one the user typed in, not
+    // the document's default font's.
+    QFETCH(QString, keys);
+    Started s;
+    platform::TextControl *doc = s.window.activeDocument();
+    for (QChar key : keys) {
+        if (key == u'\r')
+            QTest::keyClick(doc, Qt::Key_Return);
+        else if (key == u'\b')
+            QTest::keyClick(doc, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(doc, QString(key));
+    }
+    QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kTamil));
+    QVERIFY(s.window.languageBar().tamilSelected());
+    QVERIFY(doc->FontName().toString().toUpper().startsWith(QLatin1String("QUILLO")));
 }
 
 void TestMainWindow::typingThroughTheWindow()
