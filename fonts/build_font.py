@@ -15,6 +15,10 @@ Kinds:
   postbase  a sign or part drawn after the letter it belongs to
   latin     the Windows-1252 character, from the Tamil font when it has it,
             otherwise from the Latin font, scaled to the Tamil font's digits
+  punctuation
+            the mark the text names, drawn as latin draws a character: the
+            layouts type some punctuation at codes whose own character is
+            another mark
   unknown   no glyph: the code stays unmapped and shows as .notdef
 
 Run with Debian's interpreter (/usr/bin/python3): it needs python3-fonttools.
@@ -43,7 +47,7 @@ DOTTED_CIRCLE = 0x25CC
 # consonant's glyphs are dropped. The grantha ja keeps its glyph unchanged
 # before every vowel sign, where ka forms ligatures with the u signs.
 SIGN_BASES = ["\u0B9C", "\u0B95", "\u0BAA"]
-KINDS = {"tamil", "prebase", "postbase", "latin", "unknown"}
+KINDS = {"tamil", "prebase", "postbase", "latin", "punctuation", "unknown"}
 
 
 class BuildError(Exception):
@@ -75,7 +79,7 @@ def read_inventory(path):
                 raise BuildError(f"{path}:{number}: bad code or kind: {line!r}")
             if code in entries:
                 raise BuildError(f"{path}:{number}: code {code} listed twice")
-            if kind in ("tamil", "prebase", "postbase") and not text:
+            if kind in ("tamil", "prebase", "postbase", "punctuation") and not text:
                 raise BuildError(f"{path}:{number}: {kind} code {code} has no text")
             entries[code] = (kind, text)
     return entries
@@ -225,7 +229,7 @@ class Builder:
                     self.warn(f"code {code}: cannot draw the sign {text!r}; left unmapped")
                     continue
                 self.add_composite(name, *result)
-            elif kind == "latin":
+            elif kind in ("latin", "punctuation"):
                 char = text[:1] or code_char(code)
                 if ord(char) in self.src_cmap:
                     gname = self.src_cmap[ord(char)]

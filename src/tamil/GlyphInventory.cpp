@@ -9,6 +9,7 @@ constexpr bool Alternate = true;
 constexpr GlyphInfo unknown(std::uint8_t c) { return {c, GlyphKind::Unknown, u"", false}; }
 constexpr GlyphInfo control(std::uint8_t c) { return {c, GlyphKind::Control, u"", false}; }
 constexpr GlyphInfo latin(std::uint8_t c) { return {c, GlyphKind::Latin, u"", false}; }
+constexpr GlyphInfo punctuation(std::uint8_t c, const char16_t *t) { return {c, GlyphKind::Punctuation, t, false}; }
 constexpr GlyphInfo tamil(std::uint8_t c, const char16_t *t, bool alt = false) { return {c, GlyphKind::Tamil, t, alt}; }
 constexpr GlyphInfo preBase(std::uint8_t c, const char16_t *t) { return {c, GlyphKind::PreBase, t, false}; }
 constexpr GlyphInfo postBase(std::uint8_t c, const char16_t *t, bool alt = false) { return {c, GlyphKind::PostBase, t, alt}; }
@@ -29,10 +30,11 @@ constexpr GlyphInfo postBase(std::uint8_t c, const char16_t *t, bool alt = false
 // after 98 and an a-form; 104, the aa sign, is the body the Remington layout
 // turns into ர் ரி ரீ. The conversion reads them by their context.
 //
-// The punctuation keys of the phonetic layout type other punctuation codes
-// ("," types 46, "." 47, "/" 45, "-" 126, "'" 64, "!" 42, ";" 40, ">" 43); no
-// table says the font draws those codes other than as their own characters,
-// so they keep their Windows-1252 meaning here.
+// The phonetic layout moves six punctuation keys to other codes, because 44
+// and the other keys' own codes hold Tamil letters: "," types 46, "." 47,
+// "/" 45, "-" 126, "'" 64 and "!" 42. Those codes show the mark the key
+// means. The codes that ";" (40) and ">" (43) type are also typed by the "("
+// and "+" keys, which pass unchanged, so they keep their own character.
 constexpr std::array<GlyphInfo, 256> kInventory = {{
     unknown(0),
     unknown(1),
@@ -76,12 +78,12 @@ constexpr std::array<GlyphInfo, 256> kInventory = {{
     tamil(39, u"ங"),  // a-form of 161
     latin(40),  // "(" the phonetic layout passes "(" unchanged
     latin(41),  // ")" the phonetic layout passes ")" unchanged
-    latin(42),  // "*" the phonetic layout passes "*" unchanged
+    punctuation(42, u"!"),  // the phonetic "!" (the "*" key, passed unchanged, types it too)
     latin(43),  // "+" the phonetic layout passes "+" unchanged
     tamil(44, u"இ"),  // "i"
-    latin(45),  // "-" no Tamil meaning; the Remington layout types it as itself (the phonetic "/" types it)
-    latin(46),  // "." no Tamil meaning; the Remington layout types it as itself (the phonetic "," types it)
-    latin(47),  // "/" no Tamil meaning; the Remington layout types it as itself (the phonetic "." types it)
+    punctuation(45, u"/"),  // the phonetic "/"
+    punctuation(46, u","),  // the phonetic ","
+    punctuation(47, u"."),  // the phonetic "."
     latin(48),  // "0" typed as itself by both layouts
     latin(49),  // "1" typed as itself by both layouts
     latin(50),  // "2" typed as itself by both layouts
@@ -98,7 +100,7 @@ constexpr std::array<GlyphInfo, 256> kInventory = {{
     tamil(61, u"ஞு"),  // u form of 163
     unknown(62),
     latin(63),  // "?" the phonetic layout passes "?" unchanged
-    latin(64),  // "@" no Tamil meaning; the Remington layout types it as itself (the phonetic "'" types it)
+    punctuation(64, u"'"),  // the phonetic "'"
     unknown(65),
     unknown(66),
     tamil(67, u"ஊ"),  // "o" after 120 ("oo")
@@ -160,7 +162,7 @@ constexpr std::array<GlyphInfo, 256> kInventory = {{
     postBase(123, u"ூ", Alternate),  // long u sign: the Remington "{" makes the long u forms of 39, 103, 97, 116
     tamil(124, u"க்ஷ"),  // a-form of 182
     postBase(125, u"ூ", Alternate),  // long u stroke: after a one-glyph u form it makes the long u
-    latin(126),  // "~" the phonetic layout passes "~" unchanged (and types it for "-")
+    punctuation(126, u"-"),  // the phonetic "-" (the "~" key, passed unchanged, types it too)
     unknown(127),
     unknown(128),
     unknown(129),
@@ -316,6 +318,7 @@ QString glyphMeaning(std::uint8_t code)
     case GlyphKind::Tamil:
     case GlyphKind::PreBase:
     case GlyphKind::PostBase:
+    case GlyphKind::Punctuation:
         return QString::fromUtf16(info.text);
     case GlyphKind::Unknown:
     case GlyphKind::Control:
@@ -331,6 +334,7 @@ const char *glyphKindName(GlyphKind kind)
     case GlyphKind::PreBase: return "prebase";
     case GlyphKind::PostBase: return "postbase";
     case GlyphKind::Latin: return "latin";
+    case GlyphKind::Punctuation: return "punctuation";
     case GlyphKind::Unknown:
     case GlyphKind::Control:
         break;

@@ -13,13 +13,15 @@ enum class GlyphKind : std::uint8_t {
     PreBase,  // a vowel sign drawn before the consonant it belongs to
     PostBase, // a vowel sign, or part of one, drawn after the consonant
     Latin,    // the code shows its own Windows-1252 character
+    Punctuation, // a punctuation mark other than the code's own character
 };
 
 struct GlyphInfo {
     std::uint8_t code;
     GlyphKind kind;
     // Unicode Tamil for Tamil codes and signs (a post-base part gives the
-    // nearest Unicode sign); empty for every other kind.
+    // nearest Unicode sign), the mark for punctuation; empty for every other
+    // kind.
     const char16_t *text;
     // Another code shows the same text; that other code is the one written
     // when Unicode Tamil is turned into glyphs.
@@ -30,12 +32,13 @@ struct GlyphInfo {
 const std::array<GlyphInfo, 256> &glyphInventory();
 inline const GlyphInfo &glyphInfo(std::uint8_t code) { return glyphInventory()[code]; }
 
-// The text a code shows: its Unicode Tamil for Tamil codes and signs, its
-// Windows-1252 character for Latin codes, empty otherwise.
+// The text a code shows: its Unicode Tamil for Tamil codes and signs, the
+// mark for punctuation, its Windows-1252 character for Latin codes, empty
+// otherwise.
 QString glyphMeaning(std::uint8_t code);
 
-// "tamil", "prebase", "postbase", "latin" or "unknown" (control codes are
-// reported as "unknown": the font draws nothing for them).
+// "tamil", "prebase", "postbase", "latin", "punctuation" or "unknown"
+// (control codes are reported as "unknown": the font draws nothing for them).
 const char *glyphKindName(GlyphKind kind);
 
 } // namespace tamil

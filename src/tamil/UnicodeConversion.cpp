@@ -26,8 +26,12 @@ constexpr char16_t kVirama = 0x0BCD;
 constexpr char16_t kAuMark = 0x0BD7;
 constexpr char16_t kLetterO = 0x0B92;
 constexpr char16_t kLetterAU = 0x0B94;
+constexpr char16_t kRaLetter = 0x0BB0;
 constexpr char16_t kZwnj = 0x200C;
 constexpr char16_t kZwj = 0x200D;
+// Written before a sign that has no letter of its own, so that it cannot join
+// the Tamil letter or sign before it.
+constexpr char16_t kDottedCircle = 0x25CC;
 
 // Glyph codes the conversion reads by their place.
 constexpr std::uint8_t kESign = 98;
@@ -41,6 +45,7 @@ constexpr std::uint8_t kVowelO = 120;
 
 bool isConsonant(char16_t c) { return c >= kKa && c <= 0x0BB9; }
 bool isVowelSign(char16_t c) { return (c >= kAa && c <= kVirama) || c == kAuMark; }
+bool isTamil(char16_t c) { return c >= 0x0B80 && c <= 0x0BFF; }
 
 // Up to three glyphs.
 struct Run {
@@ -76,7 +81,9 @@ constexpr int kKssaSlot = kConsonantSlots - 1;
 struct Tables {
     // Glyph text to Unicode: what each code writes, padded to four code
     // units so that every code is copied with one fixed-size store.
-    enum Role : std::uint8_t { PassThrough, Text, PreBaseSign, Base };
+    // A Base is a consonant with no sign yet, which a post-base sign joins;
+    // AaOrRa is 104, the aa sign after a Base and the letter ர elsewhere.
+    enum Role : std::uint8_t { PassThrough, Text, PreBaseSign, PostBaseSign, Base, AaOrRa };
     struct Shown {
         char16_t unit[4];
         std::uint8_t length;
@@ -86,6 +93,9 @@ struct Tables {
     std::array<QChar, 256> glyphChar;
 
     // Unicode to glyph text.
+    // For a character outside Tamil with a Windows-1252 byte b: the code
+    // that shows it, or b itself when b shows no other mark, or -1.
+    std::array<std::int16_t, 256> markCode;
     std::array<std::array<Run, VowelCount>, kConsonantSlots> syllable;
     std::array<Run, 0x0B94 - 0x0B85 + 1> vowel;  // the stand-alone vowels
     std::array<Run, 0x0BD7 - kAa + 1> loneSign;   // a sign with no consonant
@@ -118,14 +128,29 @@ Tables::Tables()
         const GlyphInfo &info = glyphInfo(std::uint8_t(g));
         glyphChar[g] = glyphToChar(std::uint8_t(g));
         const bool shows = info.kind == GlyphKind::Tamil || info.kind == GlyphKind::PreBase
-                           || info.kind == GlyphKind::PostBase;
+                           || info.kind == GlyphKind::PostBase || info.kind == GlyphKind::Punctuation;
         Shown &entry = shown[g];
         entry = Shown{{0, 0, 0, 0}, 0, PassThrough};
         if (shows) {
             entry.length = std::uint8_t(std::char_traits<char16_t>::length(info.text));
             Q_ASSERT(entry.length <= 4);
             std::char_traits<char16_t>::copy(entry.unit, info.text, entry.length);
-            entry.role = info.kind == GlyphKind::PreBase ? PreBaseSign : Text;
+            entry.role = info.kind == GlyphKind::PreBase    ? PreBaseSign
+                         : info.kind == GlyphKind::PostBase ? PostBaseSign
+                                                            : Text;
+        }
+    }
+    shown[kAaSign].role = AaOrRa;
+
+    // Marks outside Tamil: the code that shows each one.
+    for (int b = 0; b < 256; ++b)
+        markCode[b] = std::int16_t(b);
+    for (const GlyphInfo &info : glyphInventory()) {
+        if (info.kind == GlyphKind::Punctuation) {
+            // The code's own character now names another mark.
+            if (markCode[info.code] == info.code)
+                markCode[info.code] = -1;
+            markCode[charToGlyph(QChar(info.text[0]))] = std::int16_t(info.code);
         }
     }
 
@@ -222,8 +247,8 @@ QString toUnicode(const QString &glyphText)
     const QChar *in = glyphText.constData();
     QString result;
     // Tamil text grows by about a third; the buffer starts a little larger
-    // and doubles when fewer than four code units (the most one glyph shows)
-    // are left, so the fixed-size copy below never runs past the end.
+    // and doubles when fewer than eight code units (the most one step
+    // writes) are left, so the fixed-size copy below never runs past the end.
     result.resize(n + n / 2 + 8);
     char16_t *begin = reinterpret_cast<char16_t *>(result.data());
     char16_t *limit = begin + result.size();
@@ -232,6 +257,16 @@ QString toUnicode(const QString &glyphText)
         std::memcpy(out, s.unit, sizeof s.unit);
         out += s.length;
     };
+    // A sign with no letter of its own stands on a dotted circle where it
+    // would otherwise join the Tamil before it: two signs never touch, and a
+    // stray sign never changes the letter before it.
+    const auto writeLoneSign = [&out, begin](char16_t sign) {
+        if (out > begin && isTamil(out[-1]))
+            *out++ = kDottedCircle;
+        *out++ = sign;
+    };
+    // The last thing written is a consonant with no sign yet.
+    bool open = false;
 
     qsizetype i = 0;
     while (i < n) {
@@ -243,48 +278,62 @@ QString toUnicode(const QString &glyphText)
             out = begin + used;
         }
         const int g = charToGlyph(in[i]);
-        if (g < 0 || t.shown[g].role == Tables::PassThrough) {
+        const Tables::Role role = g < 0 ? Tables::PassThrough : t.shown[g].role;
+        if (role == Tables::PassThrough) {
             *out++ = in[i++].unicode();
-            continue;
-        }
-        const Tables::Shown &entry = t.shown[g];
-        if (entry.role == Tables::PreBaseSign) {
+            open = false;
+        } else if (role == Tables::PreBaseSign) {
+            const Tables::Shown &entry = t.shown[g];
             const int base = codeAt(in, i + 1, n);
-            if (base < 0 || t.shown[base].role != Tables::Base) {
-                write(entry); // a sign with no consonant after it
+            const Tables::Role baseRole = base < 0 ? Tables::PassThrough : t.shown[base].role;
+            if (baseRole != Tables::Base && baseRole != Tables::AaOrRa) {
+                writeLoneSign(entry.unit[0]); // a sign with no consonant after it
                 ++i;
-                continue;
+            } else {
+                // Right after a sign, 104 is the letter ர, never the aa sign.
+                if (baseRole == Tables::AaOrRa)
+                    *out++ = kRaLetter;
+                else
+                    write(t.shown[base]);
+                const int after = codeAt(in, i + 2, n);
+                char16_t sign = entry.unit[0];
+                qsizetype used = 2;
+                if (g == kESign && after == kAaSign) {
+                    sign = kO;
+                    used = 3;
+                } else if (g == kLongESign && after == kAaSign) {
+                    sign = kOO;
+                    used = 3;
+                } else if (g == kESign && after == kAuMarkGlyph) {
+                    sign = kAU;
+                    used = 3;
+                }
+                *out++ = sign;
+                i += used;
             }
-            write(t.shown[base]);
-            const int after = codeAt(in, i + 2, n);
-            char16_t sign = entry.unit[0];
-            qsizetype used = 2;
-            if (g == kESign && after == kAaSign) {
-                sign = kO;
-                used = 3;
-            } else if (g == kLongESign && after == kAaSign) {
-                sign = kOO;
-                used = 3;
-            } else if (g == kESign && after == kAuMarkGlyph) {
-                sign = kAU;
-                used = 3;
-            }
-            *out++ = sign;
-            i += used;
-            continue;
-        }
-        if (g == kVowelO && codeAt(in, i + 1, n) == kAuMarkGlyph) {
-            *out++ = kLetterAU;
-            i += 2;
-            continue;
-        }
-        if (g == kLongUStroke && out > begin && out[-1] == kU) {
-            out[-1] = kUU; // the stroke lengthens the u form before it
+            open = false;
+        } else if (role == Tables::AaOrRa) {
+            *out++ = open ? kAa : kRaLetter;
+            open = !open;
             ++i;
-            continue;
+        } else if (role == Tables::PostBaseSign) {
+            if (open)
+                write(t.shown[g]);
+            else if (g == kLongUStroke && out > begin && out[-1] == kU)
+                out[-1] = kUU; // the stroke lengthens the u form before it
+            else
+                writeLoneSign(t.shown[g].unit[0]);
+            open = false;
+            ++i;
+        } else if (g == kVowelO && codeAt(in, i + 1, n) == kAuMarkGlyph) {
+            *out++ = kLetterAU;
+            open = false;
+            i += 2;
+        } else {
+            write(t.shown[g]);
+            open = role == Tables::Base;
+            ++i;
         }
-        write(entry);
-        ++i;
     }
     result.truncate(out - begin);
     return result;
@@ -380,8 +429,14 @@ QString fromUnicode(const QString &unicode, int *unmapped)
             ++i;
             continue;
         }
-        if (charToGlyph(QChar(c)) >= 0) {
-            *out++ = QChar(c);
+        if (c == kDottedCircle && isVowelSign(at(i + 1))) {
+            ++i; // it only held up the sign after it, which stands alone here
+            continue;
+        }
+        const int own = charToGlyph(QChar(c));
+        const int code = own >= 0 ? t.markCode[own] : -1;
+        if (code >= 0) {
+            *out++ = t.glyphChar[code];
         } else {
             *out++ = QChar(u'?');
             ++missing;

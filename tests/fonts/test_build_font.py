@@ -87,6 +87,19 @@ class BuildFontTest(unittest.TestCase):
         first_advance = self.source["hmtx"][parts[0][0]][0]
         self.assertEqual(parts[1][1], first_advance)
 
+    def test_punctuation_code_draws_the_mark_it_names(self):
+        # 46 holds the comma the phonetic "," types, not the full stop.
+        (name, x, y), = self.components(46)
+        self.assertEqual(name, self.source.getBestCmap()[ord(",")])
+        self.assertEqual((x, y), (0, 0))
+
+    def test_punctuation_without_its_mark_is_refused(self):
+        bad = os.path.join(self.tmp.name, "no-mark.tsv")
+        with open(bad, "w", encoding="utf-8") as f:
+            f.write("46\tpunctuation\t\n")
+        with self.assertRaises(build_font.BuildError):
+            build_font.read_inventory(bad)
+
     def test_latin_letter_the_tamil_font_lacks_comes_scaled_from_the_latin_font(self):
         glyph = self.font["glyf"][self.cmap[ord("A")]]
         self.assertFalse(glyph.isComposite())

@@ -36,6 +36,22 @@ QMap<int, InventoryEntry> readInventory(const QString &path)
     return entries;
 }
 
+// The reviewed table of every code: whether the font draws it.
+QMap<int, bool> readDrawnColumn(const QString &path)
+{
+    QMap<int, bool> drawn;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return drawn;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (!line.startsWith(QLatin1Char('#')) && fields.size() == 4)
+            drawn.insert(fields[0].toInt(), fields[3] == QLatin1String("drawn"));
+    }
+    return drawn;
+}
+
 QString codesToText(std::initializer_list<int> codes)
 {
     QString text;
@@ -193,9 +209,14 @@ private slots:
     void signsDrawWithoutDottedCircle();
     void signsJoinTheirLetterLikeUnicode_data();
     void signsJoinTheirLetterLikeUnicode();
+    void punctuationDrawsLikeTheSourceFont_data();
+    void punctuationDrawsLikeTheSourceFont();
+    void codesShowingOneLetterDrawOneShape_data();
+    void codesShowingOneLetterDrawOneShape();
 
 private:
     QMap<int, InventoryEntry> inventory_;
+    QMap<int, bool> drawn_;
     QString tamilFamily_;
     QString sourceFamily_;
     QRawFont rawFont_;
@@ -206,6 +227,8 @@ void TestTamilFont::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     inventory_ = readInventory(QStringLiteral(QUILLORA_GLYPH_INVENTORY));
     QVERIFY2(!inventory_.isEmpty(), QUILLORA_GLYPH_INVENTORY);
+    drawn_ = readDrawnColumn(QStringLiteral(QUILLORA_GLYPH_CODES));
+    QCOMPARE(drawn_.size(), 256);
 
     QVERIFY(platform::registerBundledFonts());
     QVERIFY(platform::registerBundledFonts()); // a second call is harmless
@@ -243,8 +266,9 @@ void TestTamilFont::mapsExactlyTheCodesThatShowSomething_data()
         // calls it; and Qt answers for tab and no-break space with the space glyph.
         if (ch.category() == QChar::Other_Control || ch == QLatin1Char('\t') || ch == QChar(0xA0))
             continue;
-        QTest::addRow("%d %s %s", code, qPrintable(entry.kind), entry.text.toUtf8().constData())
-            << code << (entry.kind != QLatin1String("unknown"));
+        const bool drawn = drawn_.value(code);
+        QCOMPARE(drawn, entry.kind != QLatin1String("unknown"));
+        QTest::addRow("%d %s %s", code, qPrintable(entry.kind), entry.text.toUtf8().constData()) << code << drawn;
     }
 }
 
@@ -335,6 +359,63 @@ void TestTamilFont::signsJoinTheirLetterLikeUnicode()
     if (!joined.contains(letter.value(0)))
         QSKIP("Unicode draws this letter and sign as one ligature");
     tamilCodesDrawLikeUnicode();
+}
+
+// Digits, brackets and the punctuation the layouts type look like the marks
+// of the font the Tamil comes from, whatever code the layout put them at.
+void TestTamilFont::punctuationDrawsLikeTheSourceFont_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("mark");
+    QRawFont source;
+    source.loadFromFile(QStringLiteral(QUILLORA_TAMIL_SOURCE_FONT), 48, QFont::PreferNoHinting);
+    for (auto it = inventory_.cbegin(); it != inventory_.cend(); ++it) {
+        if (it->kind != QLatin1String("latin") && it->kind != QLatin1String("punctuation"))
+            continue;
+        const QString mark = it->text.isEmpty() ? QString(tamil::glyphToChar(std::uint8_t(it.key()))) : it->text;
+        // A space has no ink; a mark the source lacks comes from the Latin font.
+        if (mark.trimmed().isEmpty() || !source.supportsCharacter(mark.at(0)))
+            continue;
+        QTest::addRow("%d %s %s", it.key(), qPrintable(it->kind), qPrintable(mark)) << it.key() << mark;
+    }
+}
+
+void TestTamilFont::punctuationDrawsLikeTheSourceFont()
+{
+    QFETCH(int, code);
+    QFETCH(QString, mark);
+    const Comparison c = compareInk(render(tamilFamily_, codesToText({code})), render(sourceFamily_, mark));
+    QVERIFY2(c.inked > 0, "nothing drawn");
+    QVERIFY2(c.differingShare() <= tolerance, describe(c).constData());
+}
+
+// Where two codes show one letter (the layouts type either), they draw the
+// same shape, pixel for pixel.
+void TestTamilFont::codesShowingOneLetterDrawOneShape_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("other");
+    QMap<QString, int> firstShowing;
+    for (auto it = inventory_.cbegin(); it != inventory_.cend(); ++it) {
+        if (it->kind == QLatin1String("unknown") || it->text.isEmpty())
+            continue;
+        const QString key = it->kind + QLatin1Char(' ') + it->text;
+        if (!firstShowing.contains(key)) {
+            firstShowing.insert(key, it.key());
+            continue;
+        }
+        QTest::addRow("%d and %d show %s", firstShowing.value(key), it.key(), it->text.toUtf8().constData())
+            << firstShowing.value(key) << it.key();
+    }
+}
+
+void TestTamilFont::codesShowingOneLetterDrawOneShape()
+{
+    QFETCH(int, first);
+    QFETCH(int, other);
+    const Comparison c = compareInk(render(tamilFamily_, codesToText({first})), render(tamilFamily_, codesToText({other})));
+    QVERIFY2(c.inked > 0, "nothing drawn");
+    QVERIFY2(c.differing == 0, describe(c).constData());
 }
 
 QTEST_MAIN(TestTamilFont)

@@ -47,11 +47,23 @@ QString run(std::initializer_list<int> codes)
 
 QString textOf(const phonetic::GlyphSeq &seq) { return seq.text(); }
 
+const char *kindName(GlyphKind kind)
+{
+    switch (kind) {
+    case GlyphKind::Control: return "control";
+    case GlyphKind::Unknown: return "unknown";
+    default: return tamil::glyphKindName(kind);
+    }
+}
+
 } // namespace
 
 class GlyphInventoryTest : public QObject {
     Q_OBJECT
 private slots:
+    // One row per code: the inventory says what the reviewed table says.
+    void everyCodeShowsWhatItsRowSays_data();
+    void everyCodeShowsWhatItsRowSays();
     void everyCodeTravelsAsOneCharacter();
     void latinCodesShowTheirOwnCharacter();
     void alternatesHaveOnePreferredCode();
@@ -67,6 +79,39 @@ private slots:
     void remingtonCompositions();
     void everyGlyphATableWritesIsIdentified();
 };
+
+void GlyphInventoryTest::everyCodeShowsWhatItsRowSays_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QFile table(QStringLiteral(QUILLORA_GLYPH_CODES));
+    QVERIFY2(table.open(QIODevice::ReadOnly), QUILLORA_GLYPH_CODES);
+    int expected = 0;
+    while (!table.atEnd()) {
+        QString line = QString::fromUtf8(table.readLine());
+        line.remove(QLatin1Char('\n'));
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        QCOMPARE(f.size(), 4);
+        QCOMPARE(f[0].toInt(), expected++);
+        QString text = f[2] == QLatin1String("<none>") ? QString() : f[2];
+        text.replace(QLatin1String("<space>"), QLatin1String(" "));
+        QTest::addRow("%s %s %s", qPrintable(f[0]), qPrintable(f[1]), qPrintable(text))
+            << f[0].toInt() << f[1] << text;
+    }
+    QCOMPARE(expected, 256);
+}
+
+void GlyphInventoryTest::everyCodeShowsWhatItsRowSays()
+{
+    QFETCH(int, code);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromLatin1(kindName(tamil::glyphInfo(std::uint8_t(code)).kind)), kind);
+    QCOMPARE(shown(code), text);
+}
 
 void GlyphInventoryTest::everyCodeTravelsAsOneCharacter()
 {

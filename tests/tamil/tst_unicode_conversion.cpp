@@ -1,6 +1,7 @@
 // Glyph text <-> Unicode Tamil, row by row: every syllable, the stand-alone
 // vowels, the grantha letters, Latin text and mixed runs.
 #include "support/GlyphText.h"
+#include "tamil/GlyphInventory.h"
 #include "tamil/UnicodeConversion.h"
 
 #include <QtTest>
@@ -62,6 +63,9 @@ private slots:
     void charactersWithNoGlyphAreCounted_data();
     void charactersWithNoGlyphAreCounted();
     void longTextKeepsItsLength();
+    // Whatever the glyphs, no vowel sign follows a vowel, a sign or nothing
+    // Tamil in the Unicode, and the Unicode reads back to the same Unicode.
+    void signsOnlyFollowConsonants();
 };
 
 void UnicodeConversionTest::bothWays_data()
@@ -117,9 +121,18 @@ void UnicodeConversionTest::bothWays_data()
 
     // Latin passes through.
     addRow("digits and space", "50 48 50 52 32 49", "2024 1");
-    addRow("brackets and operators", "40 49 43 50 41 42 51", "(1+2)*3");
+    addRow("brackets and plus keep their character", "40 49 43 50 41", "(1+2)");
     addRow("question mark", "63", "?");
     addRow("line feed between paragraphs", "102 10 103", "க\nப");
+
+    // The punctuation the phonetic keys type, at the codes where the font draws it.
+    addRow("comma typed by the comma key", "46", ",");
+    addRow("full stop typed by the full stop key", "47", ".");
+    addRow("slash typed by the slash key", "45", "/");
+    addRow("hyphen typed by the hyphen key", "126", "-");
+    addRow("apostrophe typed by the apostrophe key", "64", "'");
+    addRow("exclamation mark typed by its key", "42", "!");
+    addRow("vaNakkam, ulakam.", "116 122 232 102 169 46 32 99 121 102 169 47", "வணக்கம், உலகம்.");
 
     // Mixed runs and words.
     addRow("word with a cluster", "116 122 232 102 169", "வணக்கம்");
@@ -128,7 +141,13 @@ void UnicodeConversionTest::bothWays_data()
     addRow("au form then Latin", "98 102 115 32 49", "கௌ 1");
     addRow("word then number", "109 107 169 107 104 32 50", "அமம்மா 2");
     addRow("ai form after a vowel", "109 105 102", "அகை");
-    addRow("lone aa sign at the start", "104 102", "\u0BBEக");
+
+    // A sign with no letter of its own never joins the Tamil before it.
+    addRow("e sign after a letter stands on a dotted circle", "102 98", "க\u25CC\u0BC6");
+    addRow("u sign after the aa sign stands on a dotted circle", "102 104 37", "கா\u25CC\u0BC1");
+    addRow("u sign after a syllable glyph stands on a dotted circle", "184 37", "கி\u25CC\u0BC1");
+    addRow("u sign after a space stays bare", "32 37", " \u0BC1");
+    addRow("la after the aa sign", "102 104 115", "காள");
 }
 
 void UnicodeConversionTest::bothWays()
@@ -164,7 +183,17 @@ void UnicodeConversionTest::toUnicodeOnly_data()
     QTest::newRow("K u: ka and the u sign") << "102 37" << "கு" << "70";
     QTest::newRow("stroke after the u sign") << "36 37 125" << "ஜூ" << "36 94";
     QTest::newRow("e sign before a bare consonant stays a lone sign") << "98 238" << "\u0BC6ப்" << "98 168";
-    QTest::newRow("e sign at the end stays a lone sign") << "102 98" << "க\u0BC6" << "98 102";
+    // 104 is ர wherever it is not the aa sign of a consonant just before it;
+    // the way back writes the phonetic layout's ர (117), drawn the same.
+    QTest::newRow("Remington h alone is ra") << "104" << "ர" << "117";
+    QTest::newRow("h h is raa") << "104 104" << "ரா" << "117 104";
+    QTest::newRow("104 after the aa sign is ra") << "102 104 104" << "கார" << "102 104 117";
+    QTest::newRow("104 at the start before a letter is ra") << "104 102" << "ரக" << "117 102";
+    QTest::newRow("e sign before 104 is re") << "98 104" << "ரெ" << "98 117";
+    QTest::newRow("o form built on 104") << "98 104 104" << "ரொ" << "98 117 104";
+    QTest::newRow("ai sign before 104 is rai") << "105 104" << "ரை" << "105 117";
+    QTest::newRow("Remington virama after 104") << "104 59" << "ர்" << "171";
+    QTest::newRow("Remington i sign after 104") << "104 112" << "ரி" << "194";
     QTest::newRow("ka ka typed k k") << "232 232" << "க்க்" << "232 232";
     // An e sign, a consonant and 115 read as the au vowel, never as ள after an e form.
     QTest::newRow("e sign ka la reads as kau") << "98 102 115" << "கௌ" << "98 102 115";
@@ -196,7 +225,10 @@ void UnicodeConversionTest::fromUnicodeOnly_data()
     QTest::newRow("sa virama ra without ii is no ligature") << "ஸ்ரா" << "180 117 104";
     QTest::newRow("lone u sign") << "\u0BC1" << "37";
     QTest::newRow("lone long u sign") << "\u0BC2" << "94";
+    // Glyph text cannot show a lone o sign apart from ரெ: it gets the same shape.
     QTest::newRow("lone o sign") << "\u0BCA" << "98 104";
+    QTest::newRow("dotted circle holding a sign is dropped") << "க\u25CC\u0BC1" << "102 37";
+    QTest::newRow("marks typed by the phonetic keys") << ",./-'!" << "46 47 45 126 64 42";
     QTest::newRow("Latin letters keep their codes") << "Ab" << "65 98";
 }
 
@@ -218,6 +250,11 @@ void UnicodeConversionTest::charactersWithNoGlyphAreCounted_data()
     QTest::newRow("Tamil digit") << "௧" << "63" << 1;
     QTest::newRow("Devanagari") << "कக" << "63 102" << 1;
     QTest::newRow("euro sign has a code") << "€" << "128" << 0;
+    // Their own codes show the marks the phonetic keys type.
+    QTest::newRow("asterisk") << "*" << "63" << 1;
+    QTest::newRow("at sign") << "@" << "63" << 1;
+    QTest::newRow("tilde") << "~" << "63" << 1;
+    QTest::newRow("dotted circle with no sign after it") << "\u25CC" << "63" << 1;
 }
 
 void UnicodeConversionTest::charactersWithNoGlyphAreCounted()
@@ -247,6 +284,63 @@ void UnicodeConversionTest::longTextKeepsItsLength()
     for (int i = 0; i < 10000; ++i)
         expected += QStringLiteral("ஸ்ரீ");
     QCOMPARE(tamil::toUnicode(sri), expected);
+}
+
+namespace {
+
+bool isSign(QChar c)
+{
+    return (c.unicode() >= 0x0BBE && c.unicode() <= 0x0BCD) || c.unicode() == 0x0BD7;
+}
+
+// The first place where a sign stands after anything but a consonant, a
+// dotted circle or text outside Tamil; -1 if there is none.
+int misplacedSign(const QString &unicode)
+{
+    for (int j = 1; j < unicode.size(); ++j) {
+        const char16_t before = unicode.at(j - 1).unicode();
+        const bool consonant = before >= 0x0B95 && before <= 0x0BB9;
+        const bool tamil = before >= 0x0B80 && before <= 0x0BFF;
+        if (isSign(unicode.at(j)) && tamil && !consonant)
+            return j;
+    }
+    return -1;
+}
+
+} // namespace
+
+void UnicodeConversionTest::signsOnlyFollowConsonants()
+{
+    QList<int> codes;
+    for (int c = 0; c < 256; ++c) {
+        if (!tamil::glyphMeaning(std::uint8_t(c)).isEmpty())
+            codes.append(c);
+    }
+    const auto check = [](const QString &text) {
+        const QString unicode = tamil::toUnicode(text);
+        const int at = misplacedSign(unicode);
+        QVERIFY2(at < 0, qPrintable(codesOf(text) + QStringLiteral(" gives ") + unicode));
+        QCOMPARE(tamil::toUnicode(tamil::fromUnicode(unicode)), unicode);
+    };
+    for (int a : codes) {
+        for (int b : codes) {
+            check(glyphs(QStringLiteral("%1 %2").arg(a).arg(b)));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    // Triples of the signs and the letters they meet.
+    const int around[] = {98, 105, 110, 104, 115, 37, 59, 80, 91, 94, 112, 123, 125,
+                          102, 117, 36, 34, 124, 184, 70, 109, 120, 95, 32};
+    for (int a : around) {
+        for (int b : around) {
+            for (int c : around) {
+                check(glyphs(QStringLiteral("%1 %2 %3").arg(a).arg(b).arg(c)));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(UnicodeConversionTest)
