@@ -7,6 +7,7 @@ void printUsage()
                "  quillora [FILE...]                 start the editor\n"
                "  quillora type [--layout phonetic|remington] [--format codes|unicode|bytes] [KEYFILE]\n"
                "  quillora convert INPUT OUTPUT [--unicode | --legacy]\n"
+               "  quillora convert --to txt|rtf|htm|odt|pdf [--unicode | --legacy] IN... OUTDIR\n"
                "  quillora --help | --version\n",
                stdout);
 }

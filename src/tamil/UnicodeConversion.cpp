@@ -449,4 +449,14 @@ QString fromUnicode(const QString &unicode, int *unmapped)
     return result;
 }
 
+bool glyphFontShows(QChar c)
+{
+    const int own = charToGlyph(c);
+    const int code = own >= 0 ? tables().markCode[own] : -1;
+    if (code < 0)
+        return false;
+    const GlyphKind kind = glyphInfo(std::uint8_t(code)).kind;
+    return kind == GlyphKind::Latin || kind == GlyphKind::Punctuation;
+}
+
 } // namespace tamil

@@ -31,4 +31,10 @@ QString toUnicode(const QString &glyphText);
 // and are dropped, and so is a dotted circle that holds up a sign.
 QString fromUnicode(const QString &unicode, int *unmapped = nullptr);
 
+// Whether the glyph font shows `c`, a character outside Tamil, as itself: a
+// space, a digit, a bracket or a mark, which may stand inside a run of glyph
+// text. Letters of the alphabet are no such characters (their codes hold
+// Tamil glyphs).
+bool glyphFontShows(QChar c);
+
 } // namespace tamil

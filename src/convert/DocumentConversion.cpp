@@ -1,0 +1,135 @@
+#include "convert/DocumentConversion.h"
+#include "platform/ControlError.h"
+#include "platform/DocumentFiles.h"
+#include "platform/TamilRuns.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <algorithm>
+
+namespace docs = platform::documents;
+
+namespace convert {
+namespace {
+
+constexpr struct {
+    const char *suffix;
+    int format;
+} kInputs[] = {{"rtf", docs::kRtf}, {"txt", docs::kPlainText}, {"htm", docs::kHtml}, {"html", docs::kHtml}};
+
+constexpr struct {
+    const char *suffix;
+    Output format;
+} kOutputs[] = {{"rtf", Output::Rtf}, {"txt", Output::Text}, {"htm", Output::Html},
+                {"html", Output::Html}, {"odt", Output::Odt}, {"pdf", Output::Pdf}};
+
+QPageLayout pageLayout(const rtf::PageSetup &page)
+{
+    const auto points = [](int twips) { return twips / 20.0; };
+    // The page size goes in upright; the orientation turns it.
+    const double shortSide = points(std::min(page.paperWidth, page.paperHeight));
+    const double longSide = points(std::max(page.paperWidth, page.paperHeight));
+    return QPageLayout(QPageSize(QSizeF(shortSide, longSide), QPageSize::Point),
+                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(points(page.marginLeft), points(page.marginTop), points(page.marginRight),
+                                 points(page.marginBottom)),
+                       QPageLayout::Point);
+}
+
+QByteArray pdfBytes(const QTextDocument &document, const rtf::PageSetup &page)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("Quillora"));
+        writer.setPageLayout(pageLayout(page));
+        document.print(&writer); // QPdfWriter embeds the fonts it uses
+    }
+    return buffer.data();
+}
+
+QByteArray odtBytes(const QTextDocument &document, const QString &path)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, "odf");
+    if (!writer.write(&document))
+        throw platform::ControlError(platform::kFileAccess, QStringLiteral("Can't write %1 as ODF").arg(path));
+    return buffer.data();
+}
+
+} // namespace
+
+bool inputFormatFor(const QString &path, int *format)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const auto &e : kInputs) {
+        if (suffix == QLatin1String(e.suffix)) {
+            *format = e.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool outputFormatForSuffix(const QString &suffix, Output *format)
+{
+    const QString lower = suffix.toLower();
+    for (const auto &e : kOutputs) {
+        if (lower == QLatin1String(e.suffix)) {
+            *format = e.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool outputFormatFor(const QString &path, Output *format)
+{
+    return outputFormatForSuffix(QFileInfo(path).suffix(), format);
+}
+
+void exportDocument(QTextDocument &document, const QString &path, Output format, const rtf::PageSetup &page)
+{
+    switch (format) {
+    case Output::Rtf:
+        docs::rtfExport(document, path, page);
+        break;
+    case Output::Text:
+        docs::saveText(document, path);
+        break;
+    case Output::Html:
+        docs::saveHtml(document, path);
+        break;
+    case Output::Odt:
+        docs::writeFileAtomically(path, odtBytes(document, path));
+        break;
+    case Output::Pdf:
+        docs::writeFileAtomically(path, pdfBytes(document, page));
+        break;
+    }
+}
+
+Converted convertFile(const QString &input, int inputFormat, const QString &output, Output outputFormat,
+                      Script script)
+{
+    QTextDocument document;
+    document.setUndoRedoEnabled(false); // one pass, nothing to undo
+    const docs::Loaded loaded = docs::load(document, input, inputFormat);
+    Converted result;
+    result.warnings = loaded.warnings;
+    if (script == Script::ToUnicode)
+        docs::glyphRunsToUnicode(document);
+    else if (script == Script::ToGlyphs)
+        result.unmapped = docs::unicodeRunsToGlyphs(document).unmapped;
+    exportDocument(document, output, outputFormat, loaded.page);
+    return result;
+}
+
+} // namespace convert
