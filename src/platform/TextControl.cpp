@@ -3,8 +3,12 @@
 #include "platform/CommonDialog.h"
 #include "platform/ControlError.h"
 #include "platform/layout/ColumnLayout.h"
+#include "platform/TamilClipboard.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -442,6 +446,38 @@ void TextControl::Copy()
 void TextControl::Paste()
 {
     paste();
+}
+
+void TextControl::PasteAsUnicode()
+{
+    if (isReadOnly())
+        return;
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+        QTextCursor c = textCursor();
+        documents::pasteMimeData(c, *data, documents::PasteScript::Unicode);
+        setTextCursor(c);
+        ensureCursorVisible();
+    }
+}
+
+QMimeData *TextControl::createMimeDataFromSelection() const
+{
+    return documents::mimeDataFromSelection(textCursor());
+}
+
+bool TextControl::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && documents::canPasteMimeData(*source);
+}
+
+void TextControl::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || isReadOnly())
+        return;
+    QTextCursor c = textCursor();
+    documents::pasteMimeData(c, *source, documents::PasteScript::Glyphs);
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 void TextControl::SelectAll()

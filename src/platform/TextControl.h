@@ -161,6 +161,9 @@ public:
     void Cut();
     void Copy();
     void Paste();
+    // Paste that keeps Tamil as Unicode in the Unicode face (and turns
+    // glyph text copied from Quillora into Unicode too).
+    void PasteAsUnicode();
     // Selects the whole text: SelStart 0, SelLength the text's length.
     void SelectAll();
 
@@ -203,6 +206,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Copy, cut, paste and drops (TamilClipboard.h says what they carry).
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private slots:
     // The editor's own repaint, scroll-to-caret and size notices, in

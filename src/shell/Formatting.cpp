@@ -104,6 +104,7 @@ void undo(platform::TextControl *doc) { if (doc) doc->Undo(); }
 void cut(platform::TextControl *doc) { if (doc) doc->Cut(); }
 void copy(platform::TextControl *doc) { if (doc) doc->Copy(); }
 void paste(platform::TextControl *doc) { if (doc) doc->Paste(); }
+void pasteAsUnicode(platform::TextControl *doc) { if (doc) doc->PasteAsUnicode(); }
 
 void selectAll(platform::TextControl *doc)
 {

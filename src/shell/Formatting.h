@@ -31,6 +31,7 @@ void undo(platform::TextControl *doc);
 void cut(platform::TextControl *doc);
 void copy(platform::TextControl *doc);
 void paste(platform::TextControl *doc);
+void pasteAsUnicode(platform::TextControl *doc);
 void selectAll(platform::TextControl *doc);
 void clearSelection(platform::TextControl *doc);
 

@@ -47,6 +47,7 @@ void MainWindow::wireCommands()
     wire("mnuEditCut", [doc] { formatting::cut(doc()); });
     wire("mnuEditCopy", [doc] { formatting::copy(doc()); });
     wire("mnuEditPaste", [doc] { formatting::paste(doc()); });
+    wire("mnuEditPasteUnicode", [doc] { formatting::pasteAsUnicode(doc()); });
     wire("mnuEditSelect", [doc] { formatting::selectAll(doc()); });
     wire("mnuEditClear", [doc] { formatting::clearSelection(doc()); });
     wire("mnuPopCut", [doc] { formatting::cut(doc()); });

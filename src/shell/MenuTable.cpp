@@ -32,6 +32,7 @@ constexpr MenuRow kEdit[] = {
     {"mnuEditCut", "Cu&t", "", R::None},
     {"mnuEditCopy", "&Copy", "", R::None},
     {"mnuEditPaste", "&Paste", "", R::None},
+    {"mnuEditPasteUnicode", "Paste as &Unicode", "", R::None},
     {"mnuEditSelect", "&Select All", "Ctrl+A", R::None},
     {"mnuEditClear", "C&lear Selection", "Ctrl+D", Sep},
     {"mnuFind", "&Find...", "Ctrl+F", R::None},

@@ -1,0 +1,140 @@
+#include "platform/TamilClipboard.h"
+#include "platform/DocumentFiles.h"
+#include "platform/TamilRuns.h"
+#include "platform/rtf/Rtf.h"
+#include "tamil/TamilFont.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextImageFormat>
+
+namespace platform::documents {
+namespace {
+
+// Other programs name RTF either way; Quillora writes the first.
+const char *const kRtfTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
+
+// A fragment carries the names of its pictures but not the pictures: they
+// stay resources of the document they came from. Copies each picture that
+// `scan` shows from `from` to `to`.
+void copyPictures(const QTextDocument &scan, const QTextDocument &from, QTextDocument &to)
+{
+    for (QTextBlock block = scan.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl name(format.toImageFormat().name());
+            const QVariant picture = from.resource(QTextDocument::ImageResource, name);
+            if (picture.isValid())
+                to.addResource(QTextDocument::ImageResource, name, picture);
+        }
+    }
+}
+
+// Plain text takes the caret's format, but not the glyph font: English in
+// it would show as Tamil letters. Tamil stretches get their font afterwards.
+QTextCharFormat plainTextFormat(const QTextCursor &at)
+{
+    QTextCharFormat format = at.charFormat();
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && tamil::isTamilFontName(families.first())) {
+        format.clearProperty(QTextFormat::FontFamilies);
+        format.clearProperty(QTextFormat::FontFamily);
+    }
+    return format;
+}
+
+// Reads the richest form the data holds into `document`. False when it
+// holds nothing readable.
+bool readMimeData(const QMimeData &data, const QTextCursor &at, QTextDocument &document)
+{
+    for (const char *type : kRtfTypes) {
+        if (!data.hasFormat(QLatin1String(type)))
+            continue;
+        if (rtf::read(data.data(QLatin1String(type)), document).error.isEmpty())
+            return true;
+    }
+    if (data.hasHtml()) {
+        document.setHtml(data.html());
+        return true;
+    }
+    if (data.hasText()) {
+        QTextCursor(&document).insertText(data.text(), plainTextFormat(at));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString rtfMimeType()
+{
+    return QLatin1String(kRtfTypes[0]);
+}
+
+QMimeData *mimeDataFromSelection(const QTextCursor &selection)
+{
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
+    QTextCursor(&document).insertFragment(selection.selection());
+    if (selection.document())
+        copyPictures(document, *selection.document(), document);
+
+    auto *data = new QMimeData;
+    data->setData(rtfMimeType(), rtf::write(document));
+    glyphRunsToUnicode(document);
+    data->setText(documentText(document));
+    data->setHtml(document.toHtml());
+    return data;
+}
+
+bool canPasteMimeData(const QMimeData &data)
+{
+    for (const char *type : kRtfTypes) {
+        if (data.hasFormat(QLatin1String(type)))
+            return true;
+    }
+    return data.hasHtml() || data.hasText();
+}
+
+void pasteMimeData(QTextCursor &cursor, const QMimeData &data, PasteScript script)
+{
+    QTextDocument pasted;
+    pasted.setUndoRedoEnabled(false);
+    if (!readMimeData(data, cursor, pasted))
+        return;
+    if (script == PasteScript::Glyphs) {
+        unicodeRunsToGlyphs(pasted);
+    } else {
+        glyphRunsToUnicode(pasted);
+        unicodeRunsToUnicodeFace(pasted);
+    }
+    if (QTextDocument *target = cursor.document())
+        copyPictures(pasted, pasted, *target);
+    cursor.beginEditBlock();
+    cursor.insertFragment(QTextDocumentFragment(&pasted));
+    cursor.endEditBlock();
+    // Typing goes on in the language pasted last: after "வணக்கம் " the
+    // caret types Tamil, though the space itself kept the outside font.
+    if (script == PasteScript::Glyphs) {
+        const QTextBlock last = pasted.lastBlock();
+        QTextCursor end(&pasted);
+        const QString text = last.text();
+        qsizetype i = text.size();
+        while (i > 0 && text.at(i - 1).isSpace())
+            --i;
+        if (i > 0 && i < text.size()) {
+            end.setPosition(last.position() + int(i));
+            const QTextCharFormat format = end.charFormat(); // of the character before
+            const QStringList families = format.fontFamilies().toStringList();
+            if (!families.isEmpty() && tamil::isTamilFontName(families.first()))
+                cursor.setCharFormat(format);
+        }
+    }
+}
+
+} // namespace platform::documents
