@@ -1,18 +1,47 @@
 #include "shell/DocumentWindow.h"
 #include "platform/ControlError.h"
 #include "platform/RichTextBox.h"
+#include "platform/TamilRuns.h"
 #include "platform/TextControl.h"
 #include "shell/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QMouseEvent>
 
 namespace shell {
 
 DocumentWindow::DocumentWindow(QWidget *parent)
-    : QWidget(parent), rtftext_(new platform::TextControl(this)), Text3_(new platform::RichTextBox(this))
+    : QWidget(parent), rtftext_(new platform::TextControl(this)), Text3_(new platform::RichTextBox(this)),
+      unicodeBar_(new QFrame(this))
 {
+    unicodeBar_->setObjectName(QStringLiteral("unicodeBar"));
+    unicodeBar_->setFrameShape(QFrame::StyledPanel);
+    unicodeBar_->setAutoFillBackground(true);
+    QPalette note = unicodeBar_->palette();
+    note.setColor(QPalette::Window, QColor(255, 248, 214));
+    unicodeBar_->setPalette(note);
+    auto *barLayout = new QHBoxLayout(unicodeBar_);
+    barLayout->setContentsMargins(8, 4, 8, 4);
+    auto *message = new QLabel(QStringLiteral("This document's Tamil is Unicode text. Convert it to Quillora Tamil "
+                                              "so that the keyboard layouts and Find work on it?"),
+                               unicodeBar_);
+    message->setWordWrap(true);
+    auto *convertButton = new QPushButton(QStringLiteral("&Convert"), unicodeBar_);
+    convertButton->setObjectName(QStringLiteral("unicodeBarConvert"));
+    auto *keepButton = new QPushButton(QStringLiteral("&Keep Unicode"), unicodeBar_);
+    keepButton->setObjectName(QStringLiteral("unicodeBarKeep"));
+    barLayout->addWidget(message, 1);
+    barLayout->addWidget(convertButton);
+    barLayout->addWidget(keepButton);
+    connect(convertButton, &QPushButton::clicked, this, &DocumentWindow::convertUnicodeTamil);
+    connect(keepButton, &QPushButton::clicked, this, &DocumentWindow::dismissUnicodeConversion);
+    unicodeBar_->hide();
+
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -41,11 +70,43 @@ void DocumentWindow::applyLayout()
     const int w = pixelsToTwips(width());
     const int h = pixelsToTwips(height());
     const int controlWidth = std::max(0, w - 240);
-    rtftext_->setGeometry(twipsToPixels(120), 0, twipsToPixels(controlWidth),
-                          twipsToPixels(std::max(0, h - 400)));
+    // The bar, while it shows, takes the top of the window; the text moves down.
+    int top = 0;
+    if (!unicodeBar_->isHidden()) {
+        top = unicodeBar_->heightForWidth(width());
+        if (top < 0)
+            top = unicodeBar_->sizeHint().height();
+        unicodeBar_->setGeometry(0, 0, width(), top);
+    }
+    rtftext_->setGeometry(twipsToPixels(120), top, twipsToPixels(controlWidth),
+                          std::max(0, twipsToPixels(std::max(0, h - 400)) - top));
     // Lines of the continuous view wrap a little inside the control.
     platform::skipOnFailure([&] { rtftext_->SetRightMargin(controlWidth - 1200); });
     Text3_->setGeometry(0, 0, width(), height());
+}
+
+void DocumentWindow::offerUnicodeConversion()
+{
+    unicodeBar_->show();
+    applyLayout();
+}
+
+bool DocumentWindow::unicodeConversionOffered() const
+{
+    return !unicodeBar_->isHidden();
+}
+
+void DocumentWindow::convertUnicodeTamil()
+{
+    platform::documents::unicodeRunsToGlyphs(*rtftext_->document());
+    dismissUnicodeConversion();
+}
+
+void DocumentWindow::dismissUnicodeConversion()
+{
+    unicodeBar_->hide();
+    applyLayout();
+    rtftext_->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentWindow::closeEvent(QCloseEvent *event)

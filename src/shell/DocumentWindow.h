@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAction;
+class QFrame;
 
 namespace platform {
 class TextControl;
@@ -40,6 +41,15 @@ public:
     // The controls' places for the window's size, as every resize sets them.
     void applyLayout();
 
+    // The bar above the text that offers to turn the document's Unicode
+    // Tamil into glyph text, so that the layouts and find work on it. It
+    // asks nothing and blocks nothing: the user may type on and ignore it.
+    void offerUnicodeConversion();
+    bool unicodeConversionOffered() const;
+    // The bar's Convert: one edit, which Undo takes back. Closes the bar.
+    void convertUnicodeTamil();
+    void dismissUnicodeConversion();
+
     void PopUpEditMenu(const PopUpEntries &entries) const;
     void PopUpTableMenu(const PopUpEntries &entries) const;
     void GeneralCheck(const PopUpEntries &entries) const;
@@ -60,6 +70,7 @@ protected:
 private:
     platform::TextControl *rtftext_;
     platform::RichTextBox *Text3_;
+    QFrame *unicodeBar_;
 };
 
 } // namespace shell

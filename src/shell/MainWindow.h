@@ -57,6 +57,10 @@ public:
     void FileSave();
     // Saves the active document under a name the user chooses.
     void FileSaveAs();
+    // Writes a copy of the active document with its Tamil as Unicode in the
+    // Unicode face (RTF, text, HTML, ODT or PDF); the document itself and
+    // where it is saved stay as they are.
+    void FileSaveAsUnicode();
     // Inserts a file the user chooses at the caret of the active document.
     void InsertTextFile();
 

@@ -35,6 +35,7 @@ void MainWindow::wireCommands()
     wire("mnuFileOpen", [this] { OpenDocument(QString()); });
     wire("mnuFileSave", [this] { FileSave(); });
     wire("mnuFileSaveAs", [this] { FileSaveAs(); });
+    wire("mnuFileSaveUnicode", [this] { FileSaveAsUnicode(); });
     wire("mnuFileExit", [this] { exitCommand(); });
     for (int i = 0; i < 4; ++i) {
         const QString name = QStringLiteral("MnuFilemru(%1)").arg(i);

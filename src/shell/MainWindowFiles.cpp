@@ -8,9 +8,14 @@
 #include "platform/ControlError.h"
 #include "platform/DocumentFiles.h"
 #include "platform/Messages.h"
+#include "platform/TamilRuns.h"
 #include "platform/TextControl.h"
+#include "convert/DocumentConversion.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTextDocument>
+#include <memory>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +29,11 @@ using platform::ControlError;
 const QString kOpenFilter = QStringLiteral("Rich Text File (*.rtf) |*.rtf|Text File (*.txt) |*.txt|HyperText File (*.htm) |*.htm|");
 const QString kSaveFilter = QStringLiteral("Rich Text File (*.rtf)|*.rtf|Text File (*.txt)|*.txt|HyperText File (*.htm)|*.htm");
 const QString kInsertFilter = QStringLiteral("Rich Text Format (*.rtf)|*.rtf|Text Documents (*.txt)|*.txt");
+// Save As Unicode writes the formats other programs read Unicode Tamil from.
+const QString kUnicodeSaveFilter = QStringLiteral(
+    "Rich Text File (*.rtf)|*.rtf|Text File (*.txt)|*.txt|HyperText File (*.htm)|*.htm|"
+    "OpenDocument Text (*.odt)|*.odt|PDF Document (*.pdf)|*.pdf");
+const char *const kUnicodeSaveExtensions[] = {"rtf", "txt", "htm", "odt", "pdf"};
 constexpr int kFileMustExist = 0x1000;
 constexpr int kHideReadOnly = 0x4;
 constexpr int kInsertFlags = 2054; // path must exist, hide read-only, prompt before overwriting
@@ -93,6 +103,8 @@ void MainWindow::OpenDocument(const QString &path)
             window->rtftext()->Load(fileName, 0, format.load);
         }
         window->SavedFormat = QString::number(format.saved);
+        if (platform::documents::hasUnicodeTamil(*window->rtftext()->document()))
+            window->offerUnicodeConversion();
         AddRecentFile(fileName);
         // The filter chosen in this very dialog may say the format; a file
         // named on the command line or in the recent list keeps its name's.
@@ -176,6 +188,45 @@ void MainWindow::FileSaveAs()
     window->SavedFormat = QString::number(format);
     setDocumentCaption(window, path);
     SaveSucceeded = true;
+}
+
+void MainWindow::FileSaveAsUnicode()
+{
+    DocumentWindow *window = activeDocumentWindow();
+    if (!window)
+        return;
+    dlgComm_.Filter = kUnicodeSaveFilter;
+    dlgComm_.DialogTitle = QStringLiteral("Save As Unicode");
+    const QString named = window->SavedName == QLatin1String("%none%") ? window->windowTitle() : window->SavedName;
+    const QFileInfo info(named);
+    dlgComm_.FileName = info.path() == QLatin1String(".") ? info.completeBaseName()
+                                                          : info.dir().filePath(info.completeBaseName());
+    dlgComm_.FilterIndex = 1;
+    dlgComm_.CancelError = true;
+    if (!platform::skipOnFailure([this] { dlgComm_.ShowSave(); }))
+        return;
+    QString path = dlgComm_.FileName;
+    if (path.isEmpty())
+        return;
+    // A name that says a format it can write keeps it; any other takes the
+    // filter's extension.
+    convert::Output format;
+    if (!convert::outputFormatFor(path, &format)) {
+        const int index = (dlgComm_.FilterIndex >= 1 && dlgComm_.FilterIndex <= 5) ? dlgComm_.FilterIndex - 1 : 0;
+        path += QLatin1Char('.') + QLatin1String(kUnicodeSaveExtensions[index]);
+        convert::outputFormatFor(path, &format);
+    }
+    platform::TextControl *doc = window->rtftext();
+    ScreenPointer busy(Qt::WaitCursor);
+    try {
+        // The conversion works on a copy: the open document keeps its glyph text.
+        std::unique_ptr<QTextDocument> copy(doc->document()->clone());
+        platform::documents::glyphRunsToUnicode(*copy);
+        convert::exportDocument(*copy, path, format, doc->pageSetup());
+    } catch (const ControlError &error) {
+        busy.restore();
+        platform::MsgBox(QStringLiteral("Can't save file: %1\n%2").arg(path, error.description));
+    }
 }
 
 void MainWindow::InsertTextFile()
