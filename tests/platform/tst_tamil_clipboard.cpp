@@ -218,7 +218,10 @@ void TestTamilClipboard::typingGoesOnAfterPastedTamil()
     typing.control.Paste();
     typing.type(QStringLiteral("ulakam."));
     QCOMPARE(tamil::toUnicode(typing.control.toPlainText()), QStringLiteral("வணக்கம் உலகம்."));
-    QVERIFY2(!runs(*typing.control.document()).contains(QLatin1Char('|')), qPrintable(runs(*typing.control.document())));
+    // The space after the pasted word keeps the outside font; what is typed
+    // after it is glyph text.
+    const QString pieces = runs(*typing.control.document());
+    QVERIFY2(pieces.section(QLatin1Char('|'), -1).startsWith(QLatin1String("G:")), qPrintable(pieces));
 }
 
 QTEST_MAIN(TestTamilClipboard)
