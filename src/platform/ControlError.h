@@ -12,6 +12,7 @@ enum FailureNumber : int {
     kFileAccess = 75,
     kObjectNotSet = 91,
     kInvalidProperty = 380,
+    kInvalidPicture = 481,     // a file that is no picture the control reads
     kPrinterError = 482,
     kCancelled = 32755,        // a common dialog the user cancelled
 };

@@ -76,11 +76,13 @@ void checkFormat(int format)
 
 void readRtf(const QByteArray &bytes, QTextDocument &document, const QString &path, Loaded &loaded)
 {
-    rtf::ReadResult result = rtf::read(bytes, document);
+    // Pictures linked by a relative name are found beside the document.
+    rtf::ReadResult result = rtf::read(bytes, document, {QFileInfo(path).absolutePath()});
     if (!result.error.isEmpty())
         fail(kInvalidFileFormat, QStringLiteral("%1 is no readable RTF file: %2").arg(path, result.error));
     loaded.page = result.page;
     loaded.warnings = result.warnings;
+    loaded.linkedPictures = result.linkedPictures;
 }
 
 // The file read into `document`, which must be empty.
@@ -221,9 +223,10 @@ Loaded load(QTextDocument &document, const QString &path, int format)
     return loaded;
 }
 
-void rtfExport(const QTextDocument &document, const QString &path, const rtf::PageSetup &page)
+void rtfExport(const QTextDocument &document, const QString &path, const rtf::PageSetup &page,
+               const rtf::WriteOptions &options)
 {
-    writeFileAtomically(path, rtf::write(document, page));
+    writeFileAtomically(path, rtf::write(document, page, options));
 }
 
 void saveText(const QTextDocument &document, const QString &path)
@@ -240,7 +243,7 @@ void rtfImport(QTextCursor &cursor, const QString &path)
 {
     const QByteArray bytes = readFile(path);
     // As in load: a file the reader refuses leaves the document untouched.
-    const rtf::ReadResult result = rtf::insert(bytes, cursor);
+    const rtf::ReadResult result = rtf::insert(bytes, cursor, {QFileInfo(path).absolutePath()});
     if (!result.error.isEmpty())
         fail(kInvalidFileFormat, QStringLiteral("%1 is no readable RTF file: %2").arg(path, result.error));
 }

@@ -29,12 +29,14 @@ enum Format : int { kPlainText = 1, kHtml = 4, kRtf = 5 };
 struct Loaded {
     rtf::PageSetup page;  // from an RTF file; the defaults otherwise
     QStringList warnings; // what an RTF reader skipped or guessed
+    bool linkedPictures = false; // pictures came from the files the document links to
 };
 
 // Replaces `document` with the file.
 Loaded load(QTextDocument &document, const QString &path, int format);
 
-void rtfExport(const QTextDocument &document, const QString &path, const rtf::PageSetup &page = {});
+void rtfExport(const QTextDocument &document, const QString &path, const rtf::PageSetup &page = {},
+               const rtf::WriteOptions &options = {});
 void saveText(const QTextDocument &document, const QString &path);
 void saveHtml(const QTextDocument &document, const QString &path);
 

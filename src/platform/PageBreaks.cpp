@@ -93,6 +93,12 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
             if (box.top() > pageStart + kSame && startPage(box.top(), block.blockNumber()))
                 break;
         }
+        // A paragraph whose lines are kept together starts a new page rather
+        // than be cut at the foot, unless it is too long for any page.
+        if (format.nonBreakableLines() && box.top() > pageStart + kSame
+            && box.bottom() - pageStart > textHeight + kSame && box.height() <= textHeight + kSame
+            && startPage(box.top(), block.blockNumber()))
+            break;
         bool reused = false;
         const auto line = [&](double top, double height) {
             // A line taller than a page stays where it is and is cut at the foot.

@@ -3,8 +3,8 @@
 // column the width of the text area; pages are cut from it between lines, so
 // that an edit in the middle of a long document moves the lines after it
 // without laying them out again. A page ends before the first line that
-// would run past the text area's foot, or before a paragraph that asks for a
-// new page.
+// would run past the text area's foot, before a paragraph that asks for a
+// new page, or before a paragraph kept together that the foot would cut.
 #include <memory>
 #include <vector>
 

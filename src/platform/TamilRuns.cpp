@@ -88,14 +88,14 @@ void rewriteRuns(QTextDocument &document, const std::vector<Rewrite> &rewrites)
     cursor.endEditBlock();
 }
 
-// Visits each text fragment of the document, pictures left out.
+// Visits each text fragment of the document, pictures and objects left out.
 template <typename Visit>
 void eachFragment(const QTextDocument &document, Visit visit)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
+            if (fragment.charFormat().objectType() == QTextFormat::NoObject) // pictures and objects have no text
                 visit(fragment);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/CommonDialog.h"
 #include "platform/ControlError.h"
+#include "platform/ObjectPainter.h"
 #include "platform/layout/ColumnLayout.h"
 #include "platform/TamilClipboard.h"
 
@@ -53,6 +54,11 @@ TextControl::TextControl(QWidget *parent) : EditControl(parent)
     // Long paragraphs are laid out a line at a time, so that a key costs as
     // much at the end of a pasted page-long paragraph as in a short one.
     document()->setDocumentLayout(new layout::ColumnLayout(document()));
+    // Pictures and files register with the layout just set, which draws them.
+    objects_ = new ObjectPainter(this);
+    objects_->install(document());
+    // The pointer shows what a press on an object's handle would do.
+    viewport()->setMouseTracking(true);
     takeOverViewSignals();
     applyPageToDocument();
     connect(this, &QTextEdit::cursorPositionChanged, this, &TextControl::notePosition);
@@ -462,17 +468,19 @@ void TextControl::PasteAsUnicode()
 
 QMimeData *TextControl::createMimeDataFromSelection() const
 {
-    return documents::mimeDataFromSelection(textCursor());
+    QMimeData *data = documents::mimeDataFromSelection(textCursor());
+    addObjectsToMimeData(*data);
+    return data;
 }
 
 bool TextControl::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source && documents::canPasteMimeData(*source);
+    return source && documents::canPasteMimeData(*source); // objects travel as RTF too
 }
 
 void TextControl::insertFromMimeData(const QMimeData *source)
 {
-    if (!source || isReadOnly())
+    if (!source || isReadOnly() || pasteObjects(*source))
         return;
     QTextCursor c = textCursor();
     documents::pasteMimeData(c, *source, documents::PasteScript::Glyphs);

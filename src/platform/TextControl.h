@@ -3,6 +3,7 @@
 // the character and paragraph format of the caret or selection, tables and
 // images at the caret, the page and view settings, and the edit commands.
 #include "platform/EditControl.h"
+#include "platform/rtf/DocumentObjects.h"
 #include "platform/rtf/Rtf.h"
 
 #include "platform/PageBreaks.h"
@@ -14,9 +15,13 @@
 #include <QTextCharFormat>
 #include <QVariant>
 #include <functional>
+#include <optional>
+
+class QTextTable;
 
 namespace platform {
 
+class ObjectPainter;
 class Ruler;
 namespace layout {
 class ColumnLayout;
@@ -38,6 +43,34 @@ struct ParagraphRuler {
     int rightIndent = 0;
     int firstLineIndent = 0;
     QList<TabStop> tabs;
+};
+
+// A paragraph's layout as the paragraph dialog edits it; lengths in twips.
+struct ParagraphAttributes {
+    enum LineSpacing { Single, OneAndHalf, Double, Exactly, AtLeast };
+    enum Field : unsigned {
+        kAlignment = 1, kLeftIndent = 2, kRightIndent = 4, kFirstIndent = 8, kSpaceBefore = 16,
+        kSpaceAfter = 32, kLineSpacing = 64, kKeepTogether = 128, kPageBreakBefore = 256, kAll = 511,
+    };
+    int alignment = 0; // as Alignment numbers it
+    int leftIndent = 0, rightIndent = 0, firstIndent = 0;
+    int spaceBefore = 0, spaceAfter = 0;
+    LineSpacing lineSpacing = Single;
+    int lineHeight = 0; // twips, for Exactly and AtLeast
+    bool keepTogether = false;
+    bool pageBreakBefore = false;
+};
+
+// The table at the caret as the table attribute dialog edits it; lengths in
+// twips. Widths are the columns' from the left; borders and background are
+// those of the cells the selection covers (the first one's when they differ).
+struct TableAttributes {
+    QList<int> columnWidths;
+    int firstColumn = 0, lastColumn = 0; // the columns the selection covers
+    int cellPadding = 0;
+    bool borders = false;
+    int borderWidth = 15;
+    QColor background; // invalid: none
 };
 
 // Where the page and its text area lie across the viewport, in viewport
@@ -152,6 +185,87 @@ public:
     // An image (or other object) selected or just before the caret.
     bool ObjectCurrent() const;
 
+    // Tables (TextControlTables.cpp). A table of `rows` by `columns` (1 to
+    // 64) at `position`, -1 for the caret, its columns sharing the text
+    // area's width; the caret goes to its first cell.
+    void TableInsert(int rows, int columns, int position);
+    // Whether the caret or selection is in one table's rows, which may go.
+    bool TableCanDeleteLines() const;
+    // Deletes the rows the selection touches; all of them take the table.
+    void TableDeleteLines();
+    // A row above or below those the selection touches; a column left or
+    // right of them, taking half the width of the one beside it.
+    void TableInsertLines(bool below);
+    void TableInsertColumns(bool right);
+    void TableDeleteColumns();
+    // Merging needs a selection over more than one cell of one table;
+    // splitting, a merged cell at the caret.
+    bool TableCanMergeCells() const;
+    void TableMergeCells();
+    bool TableCanSplitCells() const;
+    void TableSplitCells();
+    // The control's own table attribute dialog for the table at the caret;
+    // outside a table it fails with 5.
+    void TableAttrDialog();
+    TableAttributes tableAttributes() const;
+    // Applies what `fields` names (TableAttributeField) to the table at the caret.
+    enum TableAttributeField : unsigned { kWidths = 1, kPadding = 2, kBorders = 4, kBackground = 8 };
+    void SetTableAttributes(const TableAttributes &attributes, unsigned fields);
+
+    // Objects (TextControlObjects.cpp). The file-dialog filter of the
+    // picture formats the control reads, in CommonDialog's form.
+    QString ImageFilters() const;
+    // How far the document is scrolled, in twips down the pages laid one
+    // under the other (the desk between them left out).
+    int ScrollPosY() const;
+    // Inserts a picture (kind 0, from `file`) or an embedded file (kind 1;
+    // an empty `file` asks which, and a cancel fails with 32755) in the line
+    // at `position`, -1 for the caret, at `scaleX` and `scaleY` percent of
+    // its size, which never exceeds the page's text area. The last two
+    // values are not used. A file that cannot be read fails with 75, one
+    // that is no picture with 481.
+    void ObjectInsertAsChar(int kind, const QString &file, int position, int scaleX, int scaleY, int, int);
+    // The same, fixed on a page: `x` twips from the text area's left edge
+    // and `y` twips down the pages as ScrollPosY counts them. The object is
+    // anchored to the first paragraph on that page and shows on its page,
+    // over the text, which flows on beneath it. The last eight values are
+    // not used.
+    void ObjectInsertFixed(int kind, const QString &file, int x, int y, int scaleX, int scaleY, int, int, int,
+                           int, int, int, int, int);
+    // The position of the object whose character alone is selected, or -1.
+    int selectedObject() const;
+    bool ObjectSelected() const { return selectedObject() >= 0; }
+    // The free space between the selected object and the text, in twips,
+    // for side 1 left, 2 top, 3 right, 4 bottom. No object selected fails
+    // with 91, another side or a value outside 0 to 32767 with 380.
+    int ObjectDistance(int side) const;
+    void SetObjectDistance(int side, int twips);
+    // Fast display, 0 or 1: pictures shown as framed boxes while editing,
+    // never when printed. Save as data, 0 or 1: when 0, a picture that came
+    // from a file is saved as a link to that file instead of its data.
+    int FastDisplay() const;
+    void SetFastDisplay(int on);
+    int SaveAsData() const { return saveAsData_; }
+    void SetSaveAsData(int on);
+    // Opens the embedded file at `position` with the desktop's program for
+    // its kind, after asking; programs and launchers are never opened.
+    void OpenObject(int position);
+    // The viewport rectangle the object at `position` shows in.
+    QRectF objectRectInView(int position) const;
+    // The object under a viewport point (fixed ones first), or -1.
+    int objectAt(const QPoint &viewportPoint) const;
+    ObjectPainter *objectPainter() const { return objects_; }
+
+    // Paragraph attributes of the paragraph at the caret (or where the
+    // selection starts), and the control's own paragraph dialog over them.
+    ParagraphAttributes paragraphAttributes() const;
+    // Applies the `fields` of `attributes` to every paragraph the selection touches.
+    void SetParagraphAttributes(const ParagraphAttributes &attributes, unsigned fields);
+    void ParagraphDialog();
+    // Ends the paragraph at the caret and starts the next on a new page, as
+    // Ctrl+Enter does; inside a table it does nothing.
+    void InsertPageBreak();
+
     // The font dialog for the selection, through CommonDialog's seam.
     // Cancel fails with 32755.
     void FontDialog();
@@ -210,6 +324,9 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    // Pictures and embedded files ride along as RTF with their data.
+    void addObjectsToMimeData(QMimeData &data) const;
+    bool pasteObjects(const QMimeData &source);
 
 private slots:
     // The editor's own repaint, scroll-to-caret and size notices, in
@@ -252,6 +369,37 @@ private:
     QPointF editorPointFor(const QPointF &viewportPoint) const;
     void paintPages(QPainter &painter, const QRect &exposed);
     void paintDocument(QPainter &painter, const QRectF &documentClip);
+    void paintPageBreakMarks(QPainter &painter, const QRectF &documentClip);
+
+    // Objects on screen (TextControlObjectView.cpp).
+    struct FixedPlace {
+        int position;
+        rtf::DocumentObject object;
+        int page;
+        QRectF rect; // page view: paper pixels of `page`; continuous: document pixels
+    };
+    // Where the fixed object anchored at `position` shows.
+    FixedPlace fixedPlace(int position, const rtf::DocumentObject &object, const PageGeometry &g) const;
+    // The fixed objects anchored from document y `top` to `bottom`, in document order.
+    QList<FixedPlace> fixedObjectsIn(double top, double bottom, const PageGeometry &g) const;
+    QRectF inlineObjectRect(int position, const rtf::DocumentObject &object) const;
+    QRectF fixedViewRect(const FixedPlace &place, const PageGeometry &g) const;
+    void paintFixedObjects(QPainter &painter, int page, const PageGeometry &g, const QRectF &sheet);
+    void paintObjectHandles(QPainter &painter);
+    bool objectMousePress(QMouseEvent *event);
+    bool objectMouseMove(QMouseEvent *event);
+    bool objectMouseRelease(QMouseEvent *event);
+    int handleAt(const QPointF &viewportPoint) const;
+    void noteObjectsAdded(int from, int to);
+    QTextCharFormat formatOfCharAt(int position) const;
+    // The object made from `file` (or the one the user picks) at the scale.
+    rtf::DocumentObject makeObject(int kind, const QString &file, int scaleX, int scaleY);
+    void replaceObject(int position, const rtf::DocumentObject &object);
+
+    // Tables (TextControlTables.cpp).
+    QTextTable *tableAtSelection(int *firstRow, int *lastRow, int *firstColumn, int *lastColumn) const;
+    // Tab and Shift+Tab in a table move from cell to cell; false outside one.
+    bool moveBetweenCells(bool back);
 
     rtf::PageSetup page_;
     int tabType_ = 1;
@@ -261,6 +409,21 @@ private:
     mutable PageBreaks pageBreaks_; // cut again when the view next needs them
     int shownPages_ = 1;
     bool gridLines_ = false;
+    ObjectPainter *objects_ = nullptr;
+    int saveAsData_ = 1;
+    // Set once a fixed object may be in the document: until then painting
+    // looks for none.
+    bool mayHaveFixed_ = false;
+    // Set while selecting a fixed object, whose anchor may lie far from it:
+    // the view stays where the user clicked.
+    bool holdView_ = false;
+    struct ObjectDrag {
+        int position = -1;
+        int handle = -1;      // 0-7 round the object from its top left corner, 8 moves it
+        QRectF original;      // viewport pixels
+        QRectF current;
+        QPointF start;
+    } drag_;
     bool caretShown_ = true;
     QRect shownCaret_; // the caret's last place in the viewport, to repaint when it leaves
     QBasicTimer caretBlink_;

@@ -15,9 +15,20 @@ void TextControl::Load(const QString &path, int, int format)
         // aside; a handler that copied or changed a cursor then would leave
         // the document holding a dangling one. The caret is announced below.
         const QSignalBlocker quiet(this);
-        loaded = documents::load(*document(), path, format);
+        const bool hadFixed = mayHaveFixed_;
+        // Reading the file notes any fixed object it holds.
+        mayHaveFixed_ = false;
+        try {
+            loaded = documents::load(*document(), path, format);
+        } catch (...) {
+            mayHaveFixed_ = hadFixed;
+            throw;
+        }
     }
     page_ = loaded.page;
+    // A document that links its pictures goes on linking them when saved.
+    if (loaded.linkedPictures)
+        saveAsData_ = 0;
     applyPageToDocument();
     QTextCursor start(document());
     setTextCursor(start);
@@ -25,7 +36,9 @@ void TextControl::Load(const QString &path, int, int format)
 
 void TextControl::RTFExport(const QString &path) const
 {
-    documents::rtfExport(*document(), path, page_);
+    rtf::WriteOptions options;
+    options.linkPictures = saveAsData_ == 0;
+    documents::rtfExport(*document(), path, page_, options);
 }
 
 void TextControl::RTFImport(const QString &path)

@@ -3,12 +3,15 @@
 #include "platform/TextControl.h"
 
 #include "platform/ControlError.h"
+#include "platform/ModalDialog.h"
+#include "platform/ParagraphFormatDialog.h"
 #include "platform/Ruler.h"
 #include "platform/rtf/Units.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <algorithm>
 #include <iterator>
 
@@ -154,6 +157,127 @@ void TextControl::RemoveTabStop(int position)
         if (stops.removeIf([&](const QTextOption::Tab &tab) { return stopTwips(tab, format) == position; }) > 0)
             setStops(format, stops);
     });
+}
+
+namespace {
+
+constexpr Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+
+int alignmentOf(const QTextBlockFormat &format)
+{
+    switch (format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) {
+    case Qt::AlignRight: return 1;
+    case Qt::AlignHCenter: return 2;
+    case Qt::AlignJustify: return 3;
+    default: return 0;
+    }
+}
+
+// Qt's proportional spacing in percent for the named spacings.
+constexpr qreal kOneAndHalf = 150, kDouble = 200;
+
+} // namespace
+
+ParagraphAttributes TextControl::paragraphAttributes() const
+{
+    const QTextBlockFormat f = document()->findBlock(textCursor().selectionStart()).blockFormat();
+    ParagraphAttributes a;
+    a.alignment = alignmentOf(f);
+    a.leftIndent = twips(f.leftMargin());
+    a.rightIndent = twips(f.rightMargin());
+    a.firstIndent = twips(f.textIndent());
+    a.spaceBefore = twips(f.topMargin());
+    a.spaceAfter = twips(f.bottomMargin());
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        // Other proportions (from other programs) show as the nearest named one.
+        a.lineSpacing = f.lineHeight() >= 175 ? ParagraphAttributes::Double
+            : f.lineHeight() >= 125           ? ParagraphAttributes::OneAndHalf
+                                              : ParagraphAttributes::Single;
+        break;
+    case QTextBlockFormat::FixedHeight:
+        a.lineSpacing = ParagraphAttributes::Exactly;
+        a.lineHeight = twips(f.lineHeight());
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        a.lineSpacing = ParagraphAttributes::AtLeast;
+        a.lineHeight = twips(f.lineHeight());
+        break;
+    default:
+        break;
+    }
+    a.keepTogether = f.nonBreakableLines();
+    a.pageBreakBefore = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    return a;
+}
+
+void TextControl::SetParagraphAttributes(const ParagraphAttributes &a, unsigned fields)
+{
+    using P = ParagraphAttributes;
+    const bool badIndent = ((fields & P::kLeftIndent) && a.leftIndent < 0)
+        || ((fields & P::kRightIndent) && a.rightIndent < 0);
+    const bool badSpace = ((fields & P::kSpaceBefore) && a.spaceBefore < 0)
+        || ((fields & P::kSpaceAfter) && a.spaceAfter < 0);
+    const bool badLine = (fields & P::kLineSpacing)
+        && (a.lineSpacing < P::Single || a.lineSpacing > P::AtLeast
+            || ((a.lineSpacing == P::Exactly || a.lineSpacing == P::AtLeast) && a.lineHeight <= 0));
+    const bool badAlignment = (fields & P::kAlignment) && (a.alignment < 0 || a.alignment > 3);
+    if (badIndent || badSpace || badLine || badAlignment)
+        throw ControlError(kInvalidProperty, kInvalidValue);
+    changeParagraphs(document(), textCursor(), [&](QTextBlockFormat &f) {
+        if (fields & P::kAlignment)
+            f.setAlignment(kAlignments[a.alignment]);
+        if (fields & P::kLeftIndent)
+            f.setLeftMargin(rtf::twipsToPixels(a.leftIndent));
+        if (fields & P::kRightIndent)
+            f.setRightMargin(rtf::twipsToPixels(a.rightIndent));
+        if (fields & P::kFirstIndent)
+            f.setTextIndent(rtf::twipsToPixels(a.firstIndent));
+        if (fields & P::kSpaceBefore)
+            f.setTopMargin(rtf::twipsToPixels(a.spaceBefore));
+        if (fields & P::kSpaceAfter)
+            f.setBottomMargin(rtf::twipsToPixels(a.spaceAfter));
+        if (fields & P::kLineSpacing) {
+            switch (a.lineSpacing) {
+            case P::Single: f.setLineHeight(0, QTextBlockFormat::SingleHeight); break;
+            case P::OneAndHalf: f.setLineHeight(kOneAndHalf, QTextBlockFormat::ProportionalHeight); break;
+            case P::Double: f.setLineHeight(kDouble, QTextBlockFormat::ProportionalHeight); break;
+            case P::Exactly: f.setLineHeight(rtf::twipsToPixels(a.lineHeight), QTextBlockFormat::FixedHeight); break;
+            case P::AtLeast: f.setLineHeight(rtf::twipsToPixels(a.lineHeight), QTextBlockFormat::MinimumHeight); break;
+            }
+        }
+        if (fields & P::kKeepTogether)
+            f.setNonBreakableLines(a.keepTogether);
+        if (fields & P::kPageBreakBefore) {
+            const auto others = f.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore;
+            f.setPageBreakPolicy(a.pageBreakBefore ? others | QTextFormat::PageBreak_AlwaysBefore : others);
+        }
+    });
+}
+
+void TextControl::ParagraphDialog()
+{
+    ParagraphFormatDialog dialog(paragraphAttributes(), this);
+    if (runModal(dialog) != QDialog::Accepted || dialog.changedFields() == 0)
+        return;
+    SetParagraphAttributes(dialog.attributes(), dialog.changedFields());
+}
+
+void TextControl::InsertPageBreak()
+{
+    QTextCursor c = textCursor();
+    // A page cannot start inside a table's cell.
+    if (c.currentTable() || isReadOnly())
+        return;
+    c.beginEditBlock();
+    c.removeSelectedText();
+    c.insertBlock();
+    QTextBlockFormat f = c.blockFormat();
+    f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    c.setBlockFormat(f);
+    c.endEditBlock();
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 } // namespace platform

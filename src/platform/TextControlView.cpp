@@ -9,6 +9,7 @@
 // coordinates the editor's own handling expects. Editing, selection and key
 // handling stay the editor's.
 #include "platform/TextControl.h"
+#include "platform/ObjectPainter.h"
 #include "platform/layout/ColumnLayout.h"
 #include "platform/rtf/Units.h"
 
@@ -49,8 +50,14 @@ QObject *editorTextControl(QTextEdit *edit)
 
 void TextControl::takeOverViewSignals()
 {
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int from, int, int added) { pageBreaks_.noteChange(from, from + added); });
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        pageBreaks_.noteChange(from, from + added);
+        noteObjectsAdded(from, from + added);
+        // A fixed object shows where its anchor's page is: an edit that
+        // moves the anchor moves it, far from what the editor repaints.
+        if (mayHaveFixed_)
+            viewport()->update();
+    });
     QObject *control = editorTextControl(this);
     if (!control) {
         qWarning("TextControl: the editor's text control was not found; zoom and pages are off");
@@ -148,6 +155,8 @@ void TextControl::repaintDocumentRect(const QRectF &documentRect)
 
 void TextControl::ensureDocumentRectVisible(const QRectF &documentRect)
 {
+    if (holdView_)
+        return;
     // The layout may report a new size only later: a new page must be there
     // to scroll to now.
     updateScrollBars();
@@ -322,6 +331,18 @@ bool TextControl::moveOverLongParagraph(QKeyEvent *event)
 
 void TextControl::keyPressEvent(QKeyEvent *event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        InsertPageBreak();
+        event->accept();
+        return;
+    }
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && moveBetweenCells(event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier))) {
+        event->accept();
+        return;
+    }
     if (moveOverLongParagraph(event))
         return;
     const bool down = event == QKeySequence::MoveToNextPage || event == QKeySequence::SelectNextPage;
@@ -370,6 +391,10 @@ QMouseEvent mappedMouse(const QMouseEvent *event, const QPointF &position)
 void TextControl::mousePressEvent(QMouseEvent *event)
 {
     goalX_ = -1;
+    if (objectMousePress(event)) {
+        event->accept();
+        return;
+    }
     QMouseEvent mapped = mappedMouse(event, editorPointFor(event->position()));
     QTextEdit::mousePressEvent(&mapped);
     event->setAccepted(mapped.isAccepted());
@@ -377,6 +402,10 @@ void TextControl::mousePressEvent(QMouseEvent *event)
 
 void TextControl::mouseMoveEvent(QMouseEvent *event)
 {
+    if (objectMouseMove(event)) {
+        event->accept();
+        return;
+    }
     QMouseEvent mapped = mappedMouse(event, editorPointFor(event->position()));
     QTextEdit::mouseMoveEvent(&mapped);
     event->setAccepted(mapped.isAccepted());
@@ -384,6 +413,10 @@ void TextControl::mouseMoveEvent(QMouseEvent *event)
 
 void TextControl::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (objectMouseRelease(event)) {
+        event->accept();
+        return;
+    }
     QMouseEvent mapped = mappedMouse(event, editorPointFor(event->position()));
     QTextEdit::mouseReleaseEvent(&mapped);
     event->setAccepted(mapped.isAccepted());
@@ -391,6 +424,13 @@ void TextControl::mouseReleaseEvent(QMouseEvent *event)
 
 void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton) {
+        if (const int position = objectAt(event->position().toPoint()); position >= 0) {
+            OpenObject(position); // only an embedded file opens; a picture stays selected
+            event->accept();
+            return;
+        }
+    }
     QMouseEvent mapped = mappedMouse(event, editorPointFor(event->position()));
     QTextEdit::mouseDoubleClickEvent(&mapped);
     event->setAccepted(mapped.isAccepted());
@@ -521,6 +561,7 @@ void TextControl::paintEvent(QPaintEvent *event)
         if (caret.intersects(event->rect()))
             painter.fillRect(caret, palette().color(QPalette::Text));
     }
+    paintObjectHandles(painter);
 }
 
 void TextControl::paintPages(QPainter &painter, const QRect &exposed)
@@ -535,6 +576,9 @@ void TextControl::paintPages(QPainter &painter, const QRect &exposed)
         painter.scale(g.scale, g.scale);
         const QRectF clip = painter.transform().inverted().mapRect(QRectF(exposed));
         paintDocument(painter, clip);
+        paintPageBreakMarks(painter, clip);
+        for (const FixedPlace &place : fixedObjectsIn(clip.top() - g.pageHeight, clip.bottom(), g))
+            objects_->drawContent(&painter, place.rect, *document(), place.object);
         painter.restore();
         return;
     }
@@ -567,6 +611,12 @@ void TextControl::paintPages(QPainter &painter, const QRect &exposed)
         if (!clip.isEmpty())
             paintDocument(painter, clip);
         painter.restore();
+
+        // Fixed objects lie over the text, within their page.
+        painter.save();
+        painter.setClipRect(sheet.intersected(QRectF(exposed)));
+        paintFixedObjects(painter, page, g, sheet);
+        painter.restore();
     }
 }
 
@@ -589,6 +639,29 @@ void TextControl::paintDocument(QPainter &painter, const QRectF &documentClip)
     document()->documentLayout()->draw(&painter, context);
     if (gridLines_)
         paintGridLines(painter, documentClip);
+}
+
+} // namespace platform
+
+namespace platform {
+
+void TextControl::paintPageBreakMarks(QPainter &painter, const QRectF &documentClip)
+{
+    // The continuous view has no pages: a dotted line shows where one starts.
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const int first = layout->hitTest(QPointF(0, std::max(0.0, documentClip.top())), Qt::FuzzyHit);
+    painter.save();
+    painter.setPen(QPen(QColor(120, 120, 120), 0, Qt::DotLine));
+    for (QTextBlock block = document()->findBlock(std::max(0, first)); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        if (box.top() > documentClip.bottom())
+            break;
+        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            const double y = box.top() - 1;
+            painter.drawLine(QPointF(documentClip.left(), y), QPointF(documentClip.right(), y));
+        }
+    }
+    painter.restore();
 }
 
 } // namespace platform

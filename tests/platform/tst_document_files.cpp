@@ -3,6 +3,7 @@
 // save), and LibreOffice as a second reader and writer of our files.
 #include "platform/ControlError.h"
 #include "platform/DocumentFiles.h"
+#include "platform/rtf/DocumentObjects.h"
 #include "support/GlyphText.h"
 #include "tamil/GlyphCodec.h"
 
@@ -645,8 +646,7 @@ void TestDocumentFiles::peerRtfReadsBack()
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextCharFormat format = it.fragment().charFormat();
                 if (format.isImageFormat()) {
-                    image = document.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
-                                .value<QImage>();
+                    image = rtf::decodePicture(rtf::pictureBytes(document, format.toImageFormat().name()));
                     break;
                 }
             }

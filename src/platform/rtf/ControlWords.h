@@ -15,7 +15,9 @@ enum class WordKind {
 enum class Word {
     // destinations
     ColorTable, Field, FieldInstruction, FieldResult, FontTable, ListText, NonShapePicture,
-    Picture, ShapePicture, SkippedDestination,
+    Picture, ShapePicture, SkippedDestination, Object, ObjectClass, ObjectData, ObjectResult,
+    OwnObjectData, PictureProperties, Shape, ShapeInstruction, ShapeProperty, ShapePropertyName,
+    ShapePropertyValue, ShapeResult,
     // document and section
     AnsiCodePage, DefaultFont, Landscape, MarginBottom, MarginLeft, MarginRight, MarginTop,
     PaperHeight, PaperWidth, Rtf,
@@ -27,7 +29,16 @@ enum class Word {
     // paragraph format
     AlignCenter, AlignJustify, AlignLeft, AlignRight, FirstIndent, InTable, LeftIndent,
     NestingLevel, PageBreakBefore, ParagraphDefault, RightIndent, SpaceAfter, SpaceBefore,
-    TabBar, TabCenter, TabDecimal, TabPosition, TabRight,
+    TabBar, TabCenter, TabDecimal, TabPosition, TabRight, LineSpacing, LineMultiple, KeepTogether,
+    // table rows and cells
+    RowLeft, RowGap, RowPaddingLeft, RowPaddingTop, RowPaddingRight, RowPaddingBottom,
+    RowPaddingUnitLeft, RowPaddingUnitTop, RowPaddingUnitRight, RowPaddingUnitBottom,
+    CellBorderLeft, CellBorderTop, CellBorderRight, CellBorderBottom, OtherBorder,
+    BorderOn, BorderNone, BorderWidth, BorderColor, CellShading, CellMergeFirst, CellMergeNext,
+    CellVerticalFirst, CellVerticalNext,
+    // shapes and objects
+    ShapeLeft, ShapeTop, ShapeRight, ShapeBottom, ShapeXPage, ShapeXMargin, ShapeXColumn, ShapeXIgnore,
+    ShapeYPage, ShapeYMargin, ShapeYParagraph, ShapeYIgnore, ObjectWidth, ObjectHeight,
     // structure
     Cell, CellRight, Line, NestedCell, NestedRow, Page, Paragraph, Row, RowDefault, Section, Tab,
     // pictures

@@ -1,15 +1,22 @@
 #pragma once
 // Puts what the reader finds into a QTextDocument through a QTextCursor:
-// runs of text, pictures, paragraphs, page breaks and table cells.
+// runs of text, objects, paragraphs, page breaks and table cells.
+//
+// A table's columns are the edges its rows' cells have, all rows together:
+// a row whose cell spans edges of other rows becomes a merged cell, and an
+// edge that only a later row has splits the column for the rows before it,
+// whose cells then span both halves.
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <vector>
 
-class QImage;
 class QTextTable;
 
 namespace rtf {
+
+class ColorTable;
+struct RowDefinition;
 
 class DocumentBuilder {
 public:
@@ -22,9 +29,14 @@ public:
     static constexpr int kMaxRows = 1000;
 
     explicit DocumentBuilder(const QTextCursor &cursor);
+    // The reader's row definition and colours, read as each row starts.
+    void setRowDefinition(const RowDefinition *definition) { definition_ = definition; }
+    void setColors(const ColorTable *colors) { colors_ = colors; }
+    QTextDocument *document() const { return cursor_.document(); }
 
     void text(const QString &text, const QTextCharFormat &format, bool inTable);
-    void image(const QImage &image, qreal width, qreal height, const QTextCharFormat &format, bool inTable);
+    // One object character (rtf::DocumentObject's format).
+    void object(const QTextCharFormat &format, bool inTable);
     // Ends the paragraph; `block` and `mark` are its formats.
     void paragraph(const QTextBlockFormat &block, const QTextCharFormat &mark, bool inTable);
     // \page: the next paragraph starts a page.
@@ -40,17 +52,26 @@ public:
     bool rowsCapped() const { return rowsCapped_; }
 
 private:
-    void enter(bool inTable);
+    // Into the table's current cell, or out of the table. `content` says
+    // something goes there, which a cell merged with the one before starts
+    // as a paragraph of its own.
+    void enter(bool inTable, bool content = true);
     void openTable();
     void closeTable();
     void trimSpareRows();
-    void moveToCell();
+    void moveToCell(bool content);
     void applyBlock(const QTextBlockFormat &block, const QTextCharFormat &mark);
+    // The row just begun takes its definition: columns, merges, cell formats.
+    void startRow();
+    int edgeIndex(int twips) const;
+    bool addEdge(int twips);
+    void applyWidths();
 
     QTextCursor cursor_;
     QTextTable *table_ = nullptr;
     int row_ = 0, column_ = 0;      // the cell the next content goes to
     int cursorRow_ = -1, cursorColumn_ = -1; // the cell the cursor is in
+    int cursorCell_ = -1; // the row's cell (by its place in the file) whose text the cursor took last
     bool rowEnded_ = false;
     bool rowHasCells_ = false;
     bool widthsSet_ = false;
@@ -58,7 +79,12 @@ private:
     bool rowsCapped_ = false;
     bool breakBefore_ = false;      // the current paragraph starts a page
     bool contentSinceParagraph_ = false;
-    int imageCount_ = 0;
+
+    const RowDefinition *definition_ = nullptr;
+    const ColorTable *colors_ = nullptr;
+    std::vector<int> edges_;        // right edges of the table's columns, twips
+    int tableLeft_ = 0;
+    std::vector<int> cellColumns_;  // the column each cell of the current row starts in
 };
 
 } // namespace rtf

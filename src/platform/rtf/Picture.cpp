@@ -1,8 +1,11 @@
 #include "Picture.h"
 #include "platform/rtf/Hex.h"
 
+#include "DocumentObjects.h"
 #include "Units.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtEndian>
 #include <algorithm>
 
@@ -12,6 +15,37 @@ namespace {
 constexpr int kPlaceholderSide = 16;
 // No picture is shown larger than this many pixels a side, whatever the file claims.
 constexpr qreal kMaxDisplaySide = 10000;
+// Shape lengths are in English Metric Units: 635 to the twip.
+constexpr int kEmuPerTwip = 635;
+
+QByteArray png(const QImage &image)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out;
+}
+
+QByteArray placeholder()
+{
+    // A small light box with a frame, shown at the picture's size, so that
+    // the reader sees something was here without it costing memory.
+    static const QByteArray box = [] {
+        const int side = kPlaceholderSide;
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(QColor(235, 235, 235));
+        const QRgb frame = qRgb(150, 150, 150);
+        for (int i = 0; i < side; ++i) {
+            image.setPixel(i, 0, frame);
+            image.setPixel(i, side - 1, frame);
+            image.setPixel(0, i, frame);
+            image.setPixel(side - 1, i, frame);
+        }
+        return png(image);
+    }();
+    return box;
+}
 
 } // namespace
 
@@ -54,7 +88,21 @@ void Picture::binary(std::string_view bytes)
     data_.append(bytes.data(), qsizetype(bytes.size()));
 }
 
-QImage Picture::decodeDib() const
+void Picture::property(const QByteArray &name, const QByteArray &value)
+{
+    static constexpr const char *kDistances[] = {"dxWrapDistLeft", "dyWrapDistTop", "dxWrapDistRight",
+                                                 "dyWrapDistBottom"};
+    for (int side = 0; side < 4; ++side) {
+        if (name == kDistances[side]) {
+            bool ok = false;
+            const long long emu = value.trimmed().toLongLong(&ok);
+            if (ok)
+                distances_[std::size_t(side)] = int(std::clamp<long long>(emu / kEmuPerTwip, 0, 32767));
+        }
+    }
+}
+
+QByteArray Picture::dibAsPng() const
 {
     // A DIB is a BMP file without its 14-byte file header; give it one.
     if (data_.size() < 40)
@@ -78,38 +126,28 @@ QImage Picture::decodeDib() const
     qToLittleEndian<quint32>(quint32(14 + data_.size()), h + 2);
     qToLittleEndian<quint32>(offset, h + 10);
     file.append(data_);
-    return QImage::fromData(file, "BMP");
+    const QImage image = QImage::fromData(file, "BMP");
+    return image.isNull() ? QByteArray() : png(image);
 }
 
-QImage Picture::image(bool *placeholder) const
+QByteArray Picture::bytes(bool *isPlaceholder) const
 {
-    QImage result;
+    QByteArray result;
     switch (kind_) {
-    case Kind::Png: result = QImage::fromData(data_, "PNG"); break;
-    case Kind::Jpeg: result = QImage::fromData(data_, "JPEG"); break;
-    case Kind::Dib: result = decodeDib(); break;
+    case Kind::Png:
+    case Kind::Jpeg:
+        // Kept as they came; a header that reads is enough until it is shown.
+        if (pictureFormat(data_) && pictureSize(data_).isValid())
+            result = data_;
+        break;
+    case Kind::Dib: result = dibAsPng(); break;
     default: break;
     }
-    *placeholder = result.isNull();
-    if (!result.isNull())
-        return result;
-
-    // A small light box with a frame, shown at the picture's size, so that
-    // the reader sees something was here without it costing memory.
-    const int side = kPlaceholderSide;
-    QImage box(side, side, QImage::Format_RGB32);
-    box.fill(QColor(235, 235, 235));
-    const QRgb frame = qRgb(150, 150, 150);
-    for (int i = 0; i < side; ++i) {
-        box.setPixel(i, 0, frame);
-        box.setPixel(i, side - 1, frame);
-        box.setPixel(0, i, frame);
-        box.setPixel(side - 1, i, frame);
-    }
-    return box;
+    *isPlaceholder = result.isEmpty();
+    return result.isEmpty() ? placeholder() : result;
 }
 
-QSizeF Picture::displaySize(const QImage &image) const
+QSizeF Picture::displaySize(QSize pixels) const
 {
     const qreal sx = (scaleX_ > 0 ? scaleX_ : 100) / 100.0;
     const qreal sy = (scaleY_ > 0 ? scaleY_ : 100) / 100.0;
@@ -117,9 +155,9 @@ QSizeF Picture::displaySize(const QImage &image) const
     if (widthGoal_ > 0 && heightGoal_ > 0) {
         w = twipsToPixels(widthGoal_);
         h = twipsToPixels(heightGoal_);
-    } else if (!image.isNull()) {
-        w = image.width();
-        h = image.height();
+    } else if (pixels.isValid() && !pixels.isEmpty()) {
+        w = pixels.width();
+        h = pixels.height();
     } else if (width_ > 0 && height_ > 0) {
         // Metafiles give \picw and \pich in hundredths of a millimetre.
         const bool metafile = kind_ == Kind::Wmf || kind_ == Kind::Emf;
@@ -128,7 +166,7 @@ QSizeF Picture::displaySize(const QImage &image) const
     } else {
         w = h = 32;
     }
-    return QSizeF(std::min(w * sx, kMaxDisplaySide), std::min(h * sy, kMaxDisplaySide));
+    return QSizeF(std::clamp(w * sx, 1.0, kMaxDisplaySide), std::clamp(h * sy, 1.0, kMaxDisplaySide));
 }
 
 } // namespace rtf

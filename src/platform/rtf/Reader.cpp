@@ -1,10 +1,18 @@
 #include "Reader.h"
 
 #include "ControlWords.h"
+#include "DocumentObjects.h"
+#include "PackageObject.h"
+#include "platform/rtf/Hex.h"
 #include "Units.h"
 #include "tamil/GlyphCodec.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QUrl>
 #include <algorithm>
 
 namespace rtf {
@@ -13,14 +21,30 @@ namespace {
 // A hyperlink target is a short text; a field instruction longer than this is
 // not one worth keeping whole.
 constexpr int kMaxFieldInstruction = 8192;
+// Shape property names and values longer than these are none we read.
+constexpr int kMaxPropertyName = 64;
+constexpr int kMaxPropertyValue = 1024;
+// An embedded file larger than this is left to the object's result picture.
+constexpr qsizetype kMaxObjectData = 128LL * 1024 * 1024;
+// A linked picture's file is read only up to this size.
+constexpr qint64 kMaxLinkedPicture = 256LL * 1024 * 1024;
+
+void appendBounded(QByteArray &to, std::string_view bytes, qsizetype limit)
+{
+    const qsizetype room = limit - to.size();
+    if (room > 0)
+        to.append(bytes.data(), std::min<qsizetype>(room, qsizetype(bytes.size())));
+}
 
 bool isControlByte(char16_t ch) { return ch < 0x20 && ch != '\t'; }
 
 } // namespace
 
-Reader::Reader(const QTextCursor &cursor, bool replacing)
-    : builder_(cursor), replacing_(replacing)
+Reader::Reader(const QTextCursor &cursor, bool replacing, const ReadOptions &options)
+    : builder_(cursor), replacing_(replacing), options_(options)
 {
+    builder_.setRowDefinition(&row_);
+    builder_.setColors(&colors_);
 }
 
 bool Reader::hasRtfHeader(const QByteArray &data)
@@ -101,9 +125,9 @@ void Reader::groupStart()
     }
     GroupState copy = top();
     copy.starred = false;
-    // Nothing inside a picture is part of its data.
+    // Nothing inside a picture is part of its data; only its properties are read.
     if (copy.destination == Destination::Picture)
-        copy.destination = Destination::Skip;
+        copy.destination = Destination::InsidePicture;
     stack_.push_back(copy);
 }
 
@@ -129,6 +153,16 @@ void Reader::groupEnd()
     stack_.pop_back();
     if (closed.destination == Destination::FontTable || closed.destination != top().destination)
         endDestination(closed);
+    // A linked picture's field ends: a result with no picture of its own
+    // leaves the picture at its own size.
+    if (closed.skipFieldResult && !top().skipFieldResult && link_.pending) {
+        DocumentObject o;
+        o.data = addPicture(*builder_.document(), link_.bytes);
+        o.fileName = link_.path;
+        o.size = QSizeF(pictureSize(link_.bytes)).expandedTo(QSizeF(1, 1));
+        link_.pending = false;
+        insertObject(o);
+    }
 }
 
 void Reader::endDestination(const GroupState &closed)
@@ -141,33 +175,171 @@ void Reader::endDestination(const GroupState &closed)
     case Destination::ColorTable:
         forgetFormats();
         break;
-    case Destination::Picture: {
-        if (!picture_)
-            break;
-        flushRun();
-        bool placeholder = false;
-        const QImage image = picture_->image(&placeholder);
-        if (placeholder)
-            warn(QStringLiteral("A picture that cannot be shown here is kept as a placeholder."));
-        const QSizeF size = picture_->displaySize(placeholder ? QImage() : image);
-        builder_.image(image, size.width(), size.height(), charFormat(top().chars), inTable());
-        picture_.reset();
-        break;
-    }
-    case Destination::FieldInstruction: {
-        static const QRegularExpression hyperlink(QStringLiteral("^\\s*HYPERLINK\\s+(?:\"([^\"]*)\"|(\\S+))"));
-        const QRegularExpressionMatch match = hyperlink.match(QString::fromLatin1(fieldInstruction_));
-        if (match.hasMatch()) {
-            links_.append(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1));
-            // The field's result, which follows in the same field group, is the link's text.
-            top().chars.link = int(links_.size()) - 1;
+    case Destination::Picture: pictureEnd(); break;
+    case Destination::FieldInstruction: fieldInstructionEnd(); break;
+    case Destination::ShapeProperty: propertyEnd(); break;
+    case Destination::ShapeInstruction:
+        if (shape_ && shape_->showsSomething() && !shape_->taken) {
+            insertObject(shape_->object(*builder_.document()));
+            shape_->taken = true;
         }
-        fieldInstruction_.clear();
         break;
-    }
+    case Destination::Shape: shape_.reset(); break;
+    case Destination::ObjectData: objectDataEnd(); break;
+    case Destination::Object: objectEnd(); break;
     default:
         break;
     }
+}
+
+void Reader::insertObject(const DocumentObject &object)
+{
+    flushRun();
+    builder_.object(object.format(), inTable());
+}
+
+void Reader::pictureEnd()
+{
+    if (!picture_)
+        return;
+    bool placeholder = false;
+    const QByteArray bytes = picture_->bytes(&placeholder);
+    if (placeholder)
+        warn(QStringLiteral("A picture that cannot be shown here is kept as a placeholder."));
+    const PictureFor target = pictureFor_;
+    const std::unique_ptr<Picture> picture = std::move(picture_);
+    pictureFor_ = PictureFor::Document;
+    if (target == PictureFor::Shape) {
+        if (shape_)
+            shape_->setPicture(bytes, picture->distances());
+        return;
+    }
+    DocumentObject o;
+    o.distances = picture->distances();
+    if (target == PictureFor::Link && link_.pending) {
+        // The linked file's picture, at the size its field's result was shown.
+        o.data = addPicture(*builder_.document(), link_.bytes);
+        o.fileName = link_.path;
+        o.size = picture->displaySize(pictureSize(link_.bytes));
+        link_.pending = false;
+    } else {
+        o.data = addPicture(*builder_.document(), bytes);
+        o.size = picture->displaySize(placeholder ? QSize() : pictureSize(bytes));
+    }
+    insertObject(o);
+}
+
+void Reader::propertyEnd()
+{
+    const QByteArray name = propertyName_.trimmed();
+    if (propertiesForPicture_) {
+        if (picture_)
+            picture_->property(name, propertyValue_);
+    } else if (shape_) {
+        shape_->property(name, propertyValue_);
+    }
+    propertyName_.clear();
+    propertyValue_.clear();
+}
+
+void Reader::objectDataEnd()
+{
+    QString name;
+    QByteArray bytes;
+    const bool read = !objectDataCut_ && readPackageObject(objectData_, &name, &bytes);
+    if (objectDataCut_)
+        warn(QStringLiteral("An embedded file too large to keep is shown as its picture only."));
+    objectData_ = QByteArray();
+    objectNibble_ = -1;
+    objectDataCut_ = false;
+    if (!read)
+        return;
+    if (objectDataForShape_) {
+        if (shape_)
+            shape_->setFile(name, bytes);
+    } else if (object_) {
+        object_->understood = true;
+        object_->fileName = name;
+        object_->bytes = bytes;
+    }
+}
+
+void Reader::objectEnd()
+{
+    const std::unique_ptr<EmbeddedObject> object = std::move(object_);
+    if (!object || !object->understood)
+        return;
+    DocumentObject o;
+    o.kind = ObjectKind::File;
+    o.data = addFile(*builder_.document(), object->bytes);
+    o.fileName = object->fileName;
+    o.size = object->width > 0 && object->height > 0
+        ? QSizeF(twipsToPixels(std::min(object->width, 31680)), twipsToPixels(std::min(object->height, 31680)))
+        : filePresentationSize();
+    insertObject(o);
+}
+
+void Reader::fieldInstructionEnd()
+{
+    static const QRegularExpression hyperlink(QStringLiteral("^\\s*HYPERLINK\\s+(?:\"([^\"]*)\"|(\\S+))"));
+    static const QRegularExpression picture(QStringLiteral("^\\s*INCLUDEPICTURE\\s+(?:\"([^\"]*)\"|(\\S+))"));
+    // UTF-8 where a writer gave characters as \uN; else the bytes as written.
+    QString instruction = QString::fromUtf8(fieldInstruction_);
+    if (instruction.contains(QChar::ReplacementCharacter))
+        instruction = QString::fromLatin1(fieldInstruction_);
+    fieldInstruction_.clear();
+    QRegularExpressionMatch match = hyperlink.match(instruction);
+    if (match.hasMatch()) {
+        links_.append(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1));
+        // The field's result, which follows in the same field group, is the link's text.
+        top().chars.link = int(links_.size()) - 1;
+        return;
+    }
+    match = picture.match(instruction);
+    if (!match.hasMatch())
+        return;
+    // Field texts double their backslashes.
+    QString target = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    target.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    const QByteArray bytes = linkedPicture(target);
+    if (bytes.isEmpty())
+        return; // the field's result shows what it can
+    link_.bytes = bytes;
+    link_.pending = true;
+    top().skipFieldResult = true;
+    result_.linkedPictures = true;
+}
+
+QByteArray Reader::linkedPicture(const QString &target)
+{
+    QString path = target.trimmed();
+    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        path = QUrl(path).toLocalFile();
+    if (path.isEmpty() || path.contains(QLatin1String("://"))) {
+        // Nothing is fetched from the network on opening a document.
+        warn(QStringLiteral("A picture linked to %1 is not fetched.").arg(target));
+        return {};
+    }
+    QFileInfo info(path);
+    if (info.isRelative()) {
+        if (options_.folder.isEmpty()) {
+            warn(QStringLiteral("A linked picture was not found: %1").arg(target));
+            return {};
+        }
+        info = QFileInfo(QDir(options_.folder), path);
+    }
+    QFile file(info.absoluteFilePath());
+    if (!info.isFile() || info.size() > kMaxLinkedPicture || !file.open(QIODevice::ReadOnly)) {
+        warn(QStringLiteral("A linked picture was not found: %1").arg(target));
+        return {};
+    }
+    const QByteArray bytes = storablePicture(file.read(kMaxLinkedPicture));
+    if (bytes.isEmpty()) {
+        warn(QStringLiteral("A linked file is no picture: %1").arg(target));
+        return {};
+    }
+    link_.path = info.absoluteFilePath();
+    return bytes;
 }
 
 // ---- control words ----
@@ -218,6 +390,25 @@ void Reader::controlWord(const Token &token)
     case Destination::Body:
         bodyWord(*entry, parameter, token.hasParameter);
         break;
+    case Destination::ShapeInstruction:
+        if (shape_)
+            shape_->controlWord(entry->word, parameter);
+        break;
+    case Destination::FieldInstruction:
+        // A file name in a field may hold any character.
+        if (entry->word == Word::Unicode) {
+            const int value = parameter < 0 ? parameter + 65536 : parameter;
+            if (value > 0 && value <= 0xFFFF && fieldInstruction_.size() < kMaxFieldInstruction)
+                fieldInstruction_.append(QString(QChar(char16_t(value))).toUtf8());
+            fallbackToSkip_ = group.unicodeSkip;
+        }
+        break;
+    case Destination::Object:
+        if (object_ && entry->word == Word::ObjectWidth)
+            object_->width = parameter;
+        else if (object_ && entry->word == Word::ObjectHeight)
+            object_->height = parameter;
+        break;
     default:
         break;
     }
@@ -226,25 +417,103 @@ void Reader::controlWord(const Token &token)
 void Reader::destinationWord(const ControlWord &entry)
 {
     GroupState &group = top();
-    if (group.destination != Destination::Body) {
-        group.destination = Destination::Skip;
-        return;
-    }
-    switch (entry.word) {
-    case Word::FontTable: group.destination = Destination::FontTable; break;
-    case Word::ColorTable: group.destination = Destination::ColorTable; break;
-    case Word::Picture:
-        group.destination = Destination::Picture;
-        picture_ = std::make_unique<Picture>();
-        break;
-    case Word::FieldInstruction:
-        group.destination = Destination::FieldInstruction;
-        fieldInstruction_.clear();
-        break;
-    case Word::Field: group.chars.link = -1; break;
-    case Word::NonShapePicture: // the fallback of a {\*\shppict} read just before
-    case Word::SkippedDestination: group.destination = Destination::Skip; break;
-    default: break; // \shppict, \fldrslt, \listtext, \pntext: their text is body text
+    group.destination = destinationFor(entry.word, group);
+}
+
+Destination Reader::destinationFor(Word word, const GroupState &group)
+{
+    // Which destinations open where; anywhere else a destination is skipped whole.
+    switch (group.destination) {
+    case Destination::Body:
+        switch (word) {
+        case Word::FontTable: return Destination::FontTable;
+        case Word::ColorTable: return Destination::ColorTable;
+        case Word::Picture:
+            picture_ = std::make_unique<Picture>();
+            pictureFor_ = PictureFor::Document;
+            return Destination::Picture;
+        case Word::FieldInstruction:
+            fieldInstruction_.clear();
+            return Destination::FieldInstruction;
+        case Word::Field:
+            top().chars.link = -1;
+            top().skipFieldResult = false;
+            return Destination::Body;
+        case Word::FieldResult:
+            return group.skipFieldResult ? Destination::LinkedPictureResult : Destination::Body;
+        case Word::Shape:
+            if (shape_)
+                return Destination::Skip; // shapes inside shapes: the outer one's result shows them
+            shape_ = std::make_unique<Shape>();
+            return Destination::Shape;
+        case Word::Object:
+            if (object_)
+                return Destination::Skip;
+            object_ = std::make_unique<EmbeddedObject>();
+            return Destination::Object;
+        // \shppict, \listtext, \pntext, a \result out of place: their text is body text
+        case Word::ShapePicture:
+        case Word::ListText:
+        case Word::ObjectResult: return Destination::Body;
+        default: return Destination::Skip;
+        }
+    case Destination::Shape:
+        if (word == Word::ShapeInstruction)
+            return Destination::ShapeInstruction;
+        if (word == Word::ShapeResult) // the fallback, for a shape that showed nothing here
+            return shape_ && shape_->taken ? Destination::Skip : Destination::Body;
+        return Destination::Skip;
+    case Destination::ShapeInstruction:
+    case Destination::PictureProperties:
+        if (word == Word::ShapeProperty) {
+            propertiesForPicture_ = group.destination == Destination::PictureProperties;
+            propertyName_.clear();
+            propertyValue_.clear();
+            return Destination::ShapeProperty;
+        }
+        if (word == Word::OwnObjectData && group.destination == Destination::ShapeInstruction) {
+            objectDataForShape_ = true;
+            objectData_.clear();
+            objectNibble_ = -1;
+            return Destination::ObjectData;
+        }
+        return Destination::Skip;
+    case Destination::ShapeProperty:
+        if (word == Word::ShapePropertyName)
+            return Destination::ShapePropertyName;
+        if (word == Word::ShapePropertyValue)
+            return Destination::ShapePropertyValue;
+        return Destination::Skip;
+    case Destination::ShapePropertyValue:
+        if (word == Word::Picture && !propertiesForPicture_ && shape_ && propertyName_.trimmed() == "pib") {
+            picture_ = std::make_unique<Picture>();
+            pictureFor_ = PictureFor::Shape;
+            return Destination::Picture;
+        }
+        return Destination::Skip;
+    case Destination::InsidePicture:
+        return word == Word::PictureProperties ? Destination::PictureProperties : Destination::Skip;
+    case Destination::Object:
+        if (word == Word::ObjectClass)
+            return Destination::ObjectClass;
+        if (word == Word::ObjectData) {
+            objectDataForShape_ = false;
+            objectData_.clear();
+            objectNibble_ = -1;
+            return Destination::ObjectData;
+        }
+        if (word == Word::ObjectResult) // the picture that stands for an object not read here
+            return object_ && object_->understood ? Destination::Skip : Destination::Body;
+        return Destination::Skip;
+    case Destination::LinkedPictureResult:
+        if (word == Word::Picture) {
+            picture_ = std::make_unique<Picture>();
+            pictureFor_ = PictureFor::Link;
+            return Destination::Picture;
+        }
+        return Destination::Skip;
+    default:
+        return Destination::Skip;
     }
 }
 
@@ -311,6 +580,9 @@ void Reader::bodyWord(const ControlWord &entry, int p, bool hasParameter)
     case Word::FirstIndent: para.firstIndent = p; break;
     case Word::SpaceBefore: para.spaceBefore = p; break;
     case Word::SpaceAfter: para.spaceAfter = p; break;
+    case Word::LineSpacing: para.lineSpacing = std::clamp(p, -31680, 31680); break;
+    case Word::LineMultiple: para.lineMultiple = p != 0; break;
+    case Word::KeepTogether: para.keepTogether = on; break;
     case Word::PageBreakBefore: para.pageBreakBefore = on; break;
     case Word::InTable: para.inTable = true; break;
     case Word::NestingLevel: para.nesting = p; para.inTable = p > 0; break;
@@ -340,15 +612,63 @@ void Reader::bodyWord(const ControlWord &entry, int p, bool hasParameter)
         flushRun();
         builder_.paragraph(blockFormat(para), charFormat(chars), true);
         break;
-    case Word::Row:
+    case Word::Row: {
         flushRun();
-        builder_.row(cellRights_);
+        std::vector<int> rights;
+        for (const CellDefinition &cell : row_.cells)
+            rights.push_back(cell.right);
+        builder_.row(rights);
         break;
-    case Word::RowDefault: cellRights_.clear(); break;
-    case Word::CellRight:
-        if (int(cellRights_.size()) < DocumentBuilder::kMaxColumns)
-            cellRights_.push_back(p);
+    }
+    default:
+        tableWord(entry.word, p);
         break;
+    }
+}
+
+void Reader::tableWord(Word word, int p)
+{
+    CellDefinition &cell = row_.pending;
+    BorderSide *border = row_.borderTarget >= 0 ? &cell.borders[std::size_t(row_.borderTarget)] : nullptr;
+    switch (word) {
+    case Word::RowDefault: row_ = RowDefinition(); break;
+    case Word::CellRight: row_.endCell(p); break;
+    case Word::RowLeft: row_.left = p; break;
+    case Word::RowGap: row_.gap = std::max(0, p); break;
+    case Word::RowPaddingLeft: row_.padding[kLeft] = std::max(0, p); break;
+    case Word::RowPaddingTop: row_.padding[kTop] = std::max(0, p); break;
+    case Word::RowPaddingRight: row_.padding[kRight] = std::max(0, p); break;
+    case Word::RowPaddingBottom: row_.padding[kBottom] = std::max(0, p); break;
+    case Word::RowPaddingUnitLeft: row_.paddingUnit[kLeft] = p; break;
+    case Word::RowPaddingUnitTop: row_.paddingUnit[kTop] = p; break;
+    case Word::RowPaddingUnitRight: row_.paddingUnit[kRight] = p; break;
+    case Word::RowPaddingUnitBottom: row_.paddingUnit[kBottom] = p; break;
+    case Word::CellBorderLeft: row_.borderTarget = kLeft; break;
+    case Word::CellBorderTop: row_.borderTarget = kTop; break;
+    case Word::CellBorderRight: row_.borderTarget = kRight; break;
+    case Word::CellBorderBottom: row_.borderTarget = kBottom; break;
+    case Word::OtherBorder: row_.borderTarget = -1; break; // paragraph and row borders are not kept
+    case Word::BorderOn:
+        if (border)
+            border->on = true;
+        break;
+    case Word::BorderNone:
+        if (border)
+            border->on = false;
+        break;
+    case Word::BorderWidth:
+        if (border)
+            border->width = std::clamp(p, 0, 1440);
+        break;
+    case Word::BorderColor:
+        if (border)
+            border->color = std::max(0, p);
+        break;
+    case Word::CellShading: cell.shading = std::max(0, p); break;
+    case Word::CellMergeFirst: cell.mergeFirst = true; break;
+    case Word::CellMergeNext: cell.mergeNext = true; break;
+    case Word::CellVerticalFirst: cell.verticalFirst = true; break;
+    case Word::CellVerticalNext: cell.verticalNext = true; break;
     default: break;
     }
 }
@@ -430,11 +750,38 @@ void Reader::text(std::string_view bytes)
     case Destination::FontTable: fonts_.text(bytes); break;
     case Destination::ColorTable: colors_.text(bytes); break;
     case Destination::Picture: picture_->hexText(bytes); break;
+    case Destination::ShapePropertyName: appendBounded(propertyName_, bytes, kMaxPropertyName); break;
+    case Destination::ShapePropertyValue: appendBounded(propertyValue_, bytes, kMaxPropertyValue); break;
+    case Destination::ObjectClass:
+        if (object_)
+            appendBounded(object_->className, bytes, kMaxPropertyName);
+        break;
+    case Destination::ObjectData:
+        for (char c : bytes) {
+            const int v = hexValue(c);
+            if (v < 0)
+                continue;
+            if (objectNibble_ < 0) {
+                objectNibble_ = v;
+            } else if (objectData_.size() < kMaxObjectData) {
+                objectData_.append(char(objectNibble_ * 16 + v));
+                objectNibble_ = -1;
+            } else {
+                objectDataCut_ = true;
+                objectNibble_ = -1;
+            }
+        }
+        break;
     case Destination::FieldInstruction:
+        if (fallbackToSkip_ > 0) {
+            const std::size_t skipped = std::min<std::size_t>(std::size_t(fallbackToSkip_), bytes.size());
+            bytes.remove_prefix(skipped);
+            fallbackToSkip_ -= int(skipped);
+        }
         if (fieldInstruction_.size() < kMaxFieldInstruction)
             fieldInstruction_.append(bytes.data(), qsizetype(std::min<std::size_t>(bytes.size(), kMaxFieldInstruction)));
         break;
-    case Destination::Skip: break;
+    default: break; // the other destinations hold no text
     }
 }
 
@@ -601,6 +948,14 @@ QTextBlockFormat Reader::blockFormat(const ParaState &para) const
     format.setTextIndent(twipsToPixels(para.firstIndent));
     format.setTopMargin(twipsToPixels(para.spaceBefore));
     format.setBottomMargin(twipsToPixels(para.spaceAfter));
+    if (para.lineSpacing > 0 && para.lineMultiple)
+        format.setLineHeight(para.lineSpacing * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+    else if (para.lineSpacing < 0) // exactly this high
+        format.setLineHeight(twipsToPixels(-para.lineSpacing), QTextBlockFormat::FixedHeight);
+    else if (para.lineSpacing > 0) // at least this high
+        format.setLineHeight(twipsToPixels(para.lineSpacing), QTextBlockFormat::MinimumHeight);
+    if (para.keepTogether)
+        format.setNonBreakableLines(true);
     if (para.pageBreakBefore)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (para.tabCount > 0) {

@@ -8,6 +8,8 @@
 #include "Picture.h"
 #include "ReaderState.h"
 #include "Rtf.h"
+#include "Shape.h"
+#include "TableDefinition.h"
 #include "Tokenizer.h"
 
 #include <QSet>
@@ -26,7 +28,7 @@ public:
 
     // `replacing` says the cursor stands in an empty document that the file
     // replaces, so the last paragraph's formats belong to the file.
-    Reader(const QTextCursor &cursor, bool replacing);
+    Reader(const QTextCursor &cursor, bool replacing, const ReadOptions &options = {});
 
     ReadResult read(const QByteArray &data);
     static bool hasRtfHeader(const QByteArray &data);
@@ -41,6 +43,18 @@ private:
     void controlSymbol(unsigned char symbol);
     void bodyWord(const ControlWord &entry, int parameter, bool hasParameter);
     void destinationWord(const ControlWord &entry);
+    // The destination a destination word opens inside `current`.
+    Destination destinationFor(Word word, const GroupState &group);
+    void tableWord(Word word, int parameter);
+    void shapeWord(Word word, int parameter);
+    void propertyEnd();
+    void pictureEnd();
+    void objectDataEnd();
+    void objectEnd();
+    void fieldInstructionEnd();
+    // The bytes of a picture a field links to, or empty after a warning.
+    QByteArray linkedPicture(const QString &target);
+    void insertObject(const DocumentObject &object);
     void text(std::string_view bytes);
     void hexByte(unsigned char byte);
 
@@ -72,10 +86,34 @@ private:
     FontTable fonts_;
     ColorTable colors_;
     std::unique_ptr<Picture> picture_;
+    enum class PictureFor { Document, Shape, Link } pictureFor_ = PictureFor::Document;
     QByteArray fieldInstruction_;
     QStringList links_;
-    std::vector<int> cellRights_;
+    RowDefinition row_;
     ByteDecoders decoders_;
+    ReadOptions options_;
+
+    // Shapes, their properties, embedded objects and linked pictures.
+    std::unique_ptr<Shape> shape_;
+    bool propertiesForPicture_ = false;
+    QByteArray propertyName_, propertyValue_;
+    struct EmbeddedObject {
+        int width = 0, height = 0; // \objw, \objh: twips
+        QByteArray className;
+        bool understood = false;
+        QString fileName;
+        QByteArray bytes;
+    };
+    std::unique_ptr<EmbeddedObject> object_;
+    bool objectDataForShape_ = false;
+    QByteArray objectData_;
+    int objectNibble_ = -1;
+    bool objectDataCut_ = false;
+    struct {
+        QByteArray bytes;
+        QString path;
+        bool pending = false;
+    } link_;
 
     // The run being collected: its state, bytes not yet decoded, and text.
     CharState runState_;

@@ -11,7 +11,18 @@ enum class Destination {
     FontTable,
     ColorTable,
     Picture,
-    FieldInstruction, // collected for the hyperlink target
+    InsidePicture,    // a group inside \pict: only \picprop is read there
+    PictureProperties, // \picprop: shape properties of a picture
+    FieldInstruction, // collected for the hyperlink target or linked picture
+    LinkedPictureResult, // the result of a linked picture's field: its \pict gives the size
+    Shape,            // \shp and \shpgrp
+    ShapeInstruction, // \shpinst: the shape's position and properties
+    ShapeProperty,    // \sp
+    ShapePropertyName,  // \sn
+    ShapePropertyValue, // \sv
+    Object,           // \object
+    ObjectClass,      // \objclass
+    ObjectData,       // \objdata, and our own \quilloraobj inside a shape
 };
 
 // Plain integers only, so that two states compare field by field cheaply: the
@@ -52,6 +63,9 @@ struct ParaState {
 
     int alignment = 0; // 0 left, 1 right, 2 centre, 3 justify
     int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0; // twips
+    int lineSpacing = 0;       // \sl: 0 single; with \slmult1 in 240ths of a line, else twips (negative: exactly)
+    bool lineMultiple = false; // \slmult1
+    bool keepTogether = false; // \keep
     bool pageBreakBefore = false;
     bool inTable = false;
     int nesting = 0; // \itap
@@ -73,6 +87,7 @@ struct GroupState {
     int unicodeSkip = 1; // \uc
     Destination destination = Destination::Body;
     bool starred = false; // \* seen, waiting for the destination's word
+    bool skipFieldResult = false; // the field's result stands for something read already
 };
 
 } // namespace rtf

@@ -8,7 +8,7 @@
 
 namespace rtf {
 
-ReadResult read(const QByteArray &data, QTextDocument &document)
+ReadResult read(const QByteArray &data, QTextDocument &document, const ReadOptions &options)
 {
     if (!Reader::hasRtfHeader(data))
         return Reader(QTextCursor(), true).read(data); // the error, document untouched
@@ -21,26 +21,26 @@ ReadResult read(const QByteArray &data, QTextDocument &document)
     // Inside an edit block the cursors skip laying out the paragraph after
     // every insertion, which would make long paragraphs quadratic.
     cursor.beginEditBlock();
-    ReadResult result = Reader(cursor, true).read(data);
+    ReadResult result = Reader(cursor, true, options).read(data);
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
     return result;
 }
 
-ReadResult insert(const QByteArray &data, QTextCursor &cursor)
+ReadResult insert(const QByteArray &data, QTextCursor &cursor, const ReadOptions &options)
 {
     if (!Reader::hasRtfHeader(data))
         return Reader(QTextCursor(), false).read(data);
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    ReadResult result = Reader(cursor, false).read(data);
+    ReadResult result = Reader(cursor, false, options).read(data);
     cursor.endEditBlock();
     return result;
 }
 
-QByteArray write(const QTextDocument &document, const PageSetup &page)
+QByteArray write(const QTextDocument &document, const PageSetup &page, const WriteOptions &options)
 {
-    return Writer(document, page).write();
+    return Writer(document, page, options).write();
 }
 
 } // namespace rtf

@@ -20,17 +20,30 @@ struct ReadResult {
     QString error; // empty when the document was read
     QStringList warnings;
     PageSetup page;
+    bool linkedPictures = false; // some pictures came from the files a field named
+};
+
+struct ReadOptions {
+    // Where a relative file name in a linked picture's field is looked for;
+    // empty: such names are not followed.
+    QString folder;
+};
+
+struct WriteOptions {
+    // Pictures that came from a file are written as a link to it (a field),
+    // not with their data.
+    bool linkPictures = false;
 };
 
 // Replaces the contents of `document` with the RTF in `data`. Best effort: a
 // damaged file gives as much text as can be read plus warnings; error is set
 // only when nothing usable could be read (not RTF at all).
-ReadResult read(const QByteArray &data, QTextDocument &document);
+ReadResult read(const QByteArray &data, QTextDocument &document, const ReadOptions &options = {});
 
 // Inserts the RTF at the cursor (for inserting a file into a document).
-ReadResult insert(const QByteArray &data, QTextCursor &cursor);
+ReadResult insert(const QByteArray &data, QTextCursor &cursor, const ReadOptions &options = {});
 
 // The whole document as RTF; `page` written as \paperw \paperh \margl ... \landscape.
-QByteArray write(const QTextDocument &document, const PageSetup &page = {});
+QByteArray write(const QTextDocument &document, const PageSetup &page = {}, const WriteOptions &options = {});
 
 } // namespace rtf

@@ -4,8 +4,7 @@
 #include "Units.h"
 #include "tamil/GlyphCodec.h"
 
-#include <QBuffer>
-#include <QImage>
+#include <array>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -27,8 +26,8 @@ QString familyFromFormat(const QTextCharFormat &format)
 
 } // namespace
 
-Writer::Writer(const QTextDocument &document, const PageSetup &page)
-    : document_(document), page_(page)
+Writer::Writer(const QTextDocument &document, const PageSetup &page, const WriteOptions &options)
+    : document_(document), page_(page), options_(options)
 {
     defaultFamily_ = document.defaultFont().family();
     if (defaultFamily_.isEmpty())
@@ -48,14 +47,40 @@ void Writer::collect(const QTextCharFormat &format)
         fontIndexes_.insert(family, int(fonts_.size()));
         fonts_.append(family);
     }
-    const QColor colors[] = {
-        format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor(),
-        format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color() : QColor(),
-    };
-    for (const QColor &color : colors) {
-        if (color.isValid() && !colorIndexes_.contains(color.rgb())) {
-            colors_.append(color);
-            colorIndexes_.insert(color.rgb(), int(colors_.size()));
+    collectColor(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor());
+    collectColor(format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color() : QColor());
+}
+
+void Writer::collectColor(const QColor &color)
+{
+    if (color.isValid() && !colorIndexes_.contains(color.rgb())) {
+        colors_.append(color);
+        colorIndexes_.insert(color.rgb(), int(colors_.size()));
+    }
+}
+
+void Writer::collectTables(const QTextFrame *root)
+{
+    // Cell backgrounds and border colours, over every table, frame by frame.
+    QList<const QTextFrame *> frames{root};
+    while (!frames.isEmpty()) {
+        const QTextFrame *frame = frames.takeFirst();
+        for (const QTextFrame *child : frame->childFrames())
+            frames.append(child);
+        const auto *table = qobject_cast<const QTextTable *>(frame);
+        if (!table)
+            continue;
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCellFormat f = table->cellAt(r, c).format().toTableCellFormat();
+                if (f.background().style() != Qt::NoBrush)
+                    collectColor(f.background().color());
+                for (const QBrush &b : {f.topBorderBrush(), f.leftBorderBrush(), f.bottomBorderBrush(),
+                                        f.rightBorderBrush()}) {
+                    if (b.style() != Qt::NoBrush && b.color() != Qt::black)
+                        collectColor(b.color());
+                }
+            }
         }
     }
 }
@@ -79,6 +104,7 @@ QByteArray Writer::write()
         for (auto it = block.begin(); !it.atEnd(); ++it)
             collect(it.fragment().charFormat());
     }
+    collectTables(document_.rootFrame());
     out_.reserve(qsizetype(document_.characterCount()) * 2 + 1024);
     writeHeader();
     writeFrame(document_.rootFrame(), false);
@@ -162,14 +188,27 @@ void Writer::writeTable(const QTextTable *table)
         rights.append(right);
     }
 
+    const QTextTableFormat tableFormat = table->format();
+    const int padding = pixelsToTwips(tableFormat.cellPadding());
     for (int r = 0; r < rows; ++r) {
-        out_ += "\\trowd\\trgaph108";
+        out_ += "\\trowd";
+        writeNumber("trgaph", padding);
+        out_ += "\\trleft0";
+        // The same padding on every side, in twips (unit 3).
+        for (const char *side : {"l", "t", "r", "b"}) {
+            writeNumber((QByteArray("trpadd") + side).constData(), padding);
+            out_ += "\\trpaddf";
+            out_ += side;
+            out_ += '3';
+        }
         for (int c = 0; c < columns;) {
             const QTextTableCell cell = table->cellAt(r, c);
             const int span = std::max(cell.column() == c ? cell.columnSpan() : 1, 1);
-            if (cell.rowSpan() > 1)
-                out_ += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
-            out_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+            if (cell.row() != r)
+                out_ += "\\clvmrg";
+            else if (cell.rowSpan() > 1)
+                out_ += "\\clvmgf";
+            writeCellFormat(cell.format().toTableCellFormat(), tableFormat.border());
             c = std::min(c + span, columns);
             writeNumber("cellx", rights.at(c - 1));
         }
@@ -201,6 +240,40 @@ void Writer::writeTable(const QTextTable *table)
     out_ += "\\pard\n";
 }
 
+void Writer::writeCellFormat(const QTextTableCellFormat &f, double tableBorder)
+{
+    // A side the cell does not set takes the table's own border.
+    const struct {
+        const char *word;
+        QTextFormat::Property width, style, brush;
+    } sides[] = {
+        {"\\clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
+        {"\\clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush},
+        {"\\clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush},
+        {"\\clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightBorderBrush},
+    };
+    for (const auto &side : sides) {
+        const double width = f.hasProperty(side.width) ? f.doubleProperty(side.width) : tableBorder;
+        const int style = f.hasProperty(side.style) ? f.intProperty(side.style)
+                                                    : (tableBorder > 0 ? int(QTextFrameFormat::BorderStyle_Solid)
+                                                                       : int(QTextFrameFormat::BorderStyle_None));
+        if (width <= 0 || style == QTextFrameFormat::BorderStyle_None)
+            continue;
+        out_ += side.word;
+        out_ += "\\brdrs";
+        writeNumber("brdrw", std::max(1, pixelsToTwips(width)));
+        const QBrush brush = f.brushProperty(side.brush);
+        if (brush.style() != Qt::NoBrush && brush.color() != Qt::black) {
+            if (const int index = colorIndex(brush.color()))
+                writeNumber("brdrcf", index);
+        }
+    }
+    if (f.background().style() != Qt::NoBrush) {
+        if (const int index = colorIndex(f.background().color()))
+            writeNumber("clcbpat", index);
+    }
+}
+
 void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *ending)
 {
     writeParagraphFormat(block.blockFormat(), inTable);
@@ -212,13 +285,13 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *endin
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
         const QString text = fragment.text();
-        if (!format.isImageFormat()) {
+        if (format.objectType() == QTextFormat::NoObject) {
             writeRun(text, format);
             continue;
         }
         for (QChar ch : text) {
             if (ch == QChar::ObjectReplacementCharacter)
-                writeImage(format.toImageFormat());
+                writeObject(format);
         }
     }
     out_ += ending;
@@ -251,6 +324,24 @@ void Writer::writeParagraphFormat(const QTextBlockFormat &format, bool inTable)
         if (const int twips = pixelsToTwips(length.value); twips != 0)
             writeNumber(length.word, twips);
     }
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        writeNumber("sl", qRound(format.lineHeight() * 240 / 100));
+        out_ += "\\slmult1";
+        break;
+    case QTextBlockFormat::FixedHeight: // negative: exactly this high
+        writeNumber("sl", -pixelsToTwips(format.lineHeight()));
+        out_ += "\\slmult0";
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        writeNumber("sl", pixelsToTwips(format.lineHeight()));
+        out_ += "\\slmult0";
+        break;
+    default:
+        break;
+    }
+    if (format.nonBreakableLines())
+        out_ += "\\keep";
     // Qt places stops from the left indent, RTF from the margin.
     for (const QTextOption::Tab &tab : format.tabPositions()) {
         switch (tab.type) {
@@ -347,39 +438,24 @@ void Writer::writeText(const QString &text, bool glyphs)
     }
 }
 
-void Writer::writeImage(const QTextImageFormat &format)
+void Writer::writeHex(const QByteArray &bytes)
 {
-    const QVariant resource = document_.resource(QTextDocument::ImageResource, QUrl(format.name()));
-    QImage image;
-    if (resource.userType() == QMetaType::QImage)
-        image = resource.value<QImage>();
-    else if (resource.userType() == QMetaType::QByteArray)
-        image.loadFromData(resource.toByteArray());
-    if (image.isNull())
-        image.load(format.name());
-    if (image.isNull())
-        return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return;
-    const qreal width = format.width() > 0 ? format.width() : image.width();
-    const qreal height = format.height() > 0 ? format.height() : image.height();
-    out_ += "{\\pict\\pngblip";
-    writeNumber("picw", image.width());
-    writeNumber("pich", image.height());
-    writeNumber("picwgoal", pixelsToTwips(width));
-    writeNumber("pichgoal", pixelsToTwips(height));
-    out_ += '\n';
-    for (qsizetype i = 0; i < png.size(); ++i) {
-        const auto b = static_cast<unsigned char>(png[i]);
-        out_ += kHex[b >> 4];
-        out_ += kHex[b & 15];
+    // Two digits a byte, 128 to a line.
+    static const auto pairs = [] {
+        std::array<char[2], 256> table{};
+        for (int b = 0; b < 256; ++b) {
+            table[std::size_t(b)][0] = kHex[b >> 4];
+            table[std::size_t(b)][1] = kHex[b & 15];
+        }
+        return table;
+    }();
+    out_.reserve(out_.size() + bytes.size() * 2 + bytes.size() / 64 + 2);
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        out_.append(pairs[data[i]], 2);
         if (i % 64 == 63)
             out_ += '\n';
     }
-    out_ += "}";
 }
 
 } // namespace rtf

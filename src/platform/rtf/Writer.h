@@ -1,6 +1,9 @@
 #pragma once
 // Writes a QTextDocument as RTF: the font and colour tables first, then the
-// root frame's paragraphs and tables in order.
+// root frame's paragraphs and tables in order. Objects (WriterObjects.cpp):
+// pictures as \pict with their PNG or JPEG data, or a field linking to their
+// file; fixed ones as shapes; embedded files as OLE Package objects.
+#include "DocumentObjects.h"
 #include "Rtf.h"
 
 #include <QColor>
@@ -12,18 +15,20 @@ class QTextBlock;
 class QTextCharFormat;
 class QTextBlockFormat;
 class QTextFrame;
-class QTextImageFormat;
 class QTextTable;
+class QTextTableCellFormat;
 
 namespace rtf {
 
 class Writer {
 public:
-    Writer(const QTextDocument &document, const PageSetup &page);
+    Writer(const QTextDocument &document, const PageSetup &page, const WriteOptions &options = {});
     QByteArray write();
 
 private:
     void collect(const QTextCharFormat &format);
+    void collectColor(const QColor &color);
+    void collectTables(const QTextFrame *frame);
     QString familyOf(const QTextCharFormat &format) const;
     int fontIndex(const QTextCharFormat &format) const;
     int colorIndex(const QColor &color) const;
@@ -31,17 +36,29 @@ private:
     void writeHeader();
     void writeFrame(const QTextFrame *frame, bool inTable);
     void writeTable(const QTextTable *table);
+    void writeCellFormat(const QTextTableCellFormat &format, double tableBorder);
     void writeBlock(const QTextBlock &block, bool inTable, const char *ending);
     void writeParagraphFormat(const QTextBlockFormat &format, bool inTable);
     void writeCharFormat(const QTextCharFormat &format);
     void writeRun(const QString &text, const QTextCharFormat &format);
     void writeText(const QString &text, bool glyphs);
-    void writeImage(const QTextImageFormat &format);
     void writeNumber(const char *word, long long value);
+    void writeHex(const QByteArray &bytes);
+    // Objects (WriterObjects.cpp).
+    void writeObject(const QTextCharFormat &format);
+    void writePicture(const QByteArray &bytes, const QSizeF &size, const std::array<int, 4> &distances,
+                      bool withData = true);
+    void writeLinkedPicture(const DocumentObject &object);
+    void writeEmbeddedFile(const DocumentObject &object);
+    void writeShape(const DocumentObject &object);
+    void writeShapeProperty(const char *name, long long value);
+    QByteArray presentation(const DocumentObject &object) const;
 
     const QTextDocument &document_;
     PageSetup page_;
+    WriteOptions options_;
     QByteArray out_;
+    int shapes_ = 0;
     QString defaultFamily_;
     QStringList fonts_;
     QHash<QString, int> fontIndexes_;

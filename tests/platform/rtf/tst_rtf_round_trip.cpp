@@ -1,6 +1,7 @@
 // Documents written as RTF and read back: text, glyph bytes, formats, tables,
 // pictures, tab stops and the page survive our own writer and reader.
 #include "RtfTestSupport.h"
+#include "platform/rtf/DocumentObjects.h"
 
 #include <QImage>
 #include <QTextCursor>
@@ -319,7 +320,7 @@ void TestRtfRoundTrip::pictureComesBackAsTheSameImage()
     QVERIFY(copy.isValid());
     QCOMPARE(copy.width(), 70.0);
     QCOMPARE(copy.height(), 50.0);
-    const QImage backImage = back->resource(QTextDocument::ImageResource, QUrl(copy.name())).value<QImage>();
+    const QImage backImage = rtf::decodePicture(rtf::pictureBytes(*back, copy.name()));
     QCOMPARE(backImage.convertToFormat(QImage::Format_ARGB32), image);
 }
 

@@ -2,6 +2,7 @@
 // habit): glyph bytes in their many spellings, and structure that a reader
 // of only our own files would lose.
 #include "RtfTestSupport.h"
+#include "platform/rtf/DocumentObjects.h"
 
 #include <QTextCursor>
 #include <QTextImageFormat>
@@ -152,8 +153,9 @@ void TestRtfWildFiles::tablesKeepTheirShape_data()
     QTest::addColumn<QString>("after");
     QTest::newRow("rows with \\trowd, \\cellx, \\cell, \\row")
         << "table-rows.rtf" << 2 << 2 << QStringList{"a1", "b1", "a2", "b2\nmore"} << "after";
-    QTest::newRow("merged cells read as plain cells")
-        << "merged-cells.rtf" << 2 << 3 << QStringList{"a", "", "b", "c", "d", ""} << "after";
+    // A merged cell is the cell at each place it covers.
+    QTest::newRow("merged cells stay merged, across and down")
+        << "merged-cells.rtf" << 2 << 3 << QStringList{"a", "a", "b", "c", "d", "b"} << "after";
     QTest::newRow("nested table inside the outer cell")
         << "nested-table.rtf" << 1 << 2 << QStringList{"outer1\ninner1\ninner2\n", "outer2"} << "after";
 }
@@ -212,7 +214,7 @@ void TestRtfWildFiles::pictures()
     const QTextImageFormat format = formatAt(document, QStringLiteral("\uFFFC")).toImageFormat();
     QVERIFY(format.isValid());
     QCOMPARE(QSizeF(format.width(), format.height()), shown);
-    const QImage image = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    const QImage image = rtf::decodePicture(rtf::pictureBytes(document, format.name()));
     QCOMPARE(image.size(), pixels);
     if (!placeholder)
         QCOMPARE(image.pixelColor(0, 0), QColor(200, 30, 30));
