@@ -368,17 +368,14 @@ bool TextControl::TableCanInsert() const
     if (ObjectCurrent())
         return false;
     const QTextCursor c = textCursor();
-    if (!c.hasSelection())
-        return true;
     QTextCursor first(document());
     first.setPosition(c.selectionStart());
     QTextCursor last(document());
     last.setPosition(c.selectionEnd());
-    const QTextTable *table = first.currentTable();
-    if (table != last.currentTable())
+    // Not inside a table: a table in a cell would not survive saving, which
+    // writes a cell's tables as its paragraphs.
+    if (first.currentTable() || last.currentTable())
         return false;
-    if (table)
-        return table->cellAt(first) == table->cellAt(last);
     // A selection that starts and ends outside tables may still hold one.
     for (QTextBlock block = first.block(); block.isValid() && block.position() < last.position();
          block = block.next()) {

@@ -63,6 +63,13 @@ public:
     void FileSaveAsUnicode();
     // Inserts a file the user chooses at the caret of the active document.
     void InsertTextFile();
+    // Asks for a picture with `dlgFile` and inserts it into `txText`: in the
+    // line, or fixed `nLeft` twips from the text's left edge and `nTop`
+    // twips below the top of what the window shows.
+    void InsertImage(bool bInsertAsCharacter, platform::TextControl *txText, platform::CommonDialog &dlgFile,
+                     int nLeft, int nTop);
+    // Inserts an embedded file the user picks, in the line or fixed as above.
+    void InsertObject(bool bInsertAsCharacter, platform::TextControl *txText, int nLeft, int nTop);
 
     DocumentWindow *activeDocumentWindow() const;
     platform::TextControl *activeDocument() const;
@@ -131,6 +138,11 @@ private:
     void wireMail();
     // The layout picture, the help page and the about box.
     void wireHelp();
+    // Insert, Table, Format Paragraph and Image (MainWindowInsert.cpp).
+    void wireInsert();
+    void prepareTableMenu(platform::TextControl *doc);
+    void customTable();
+    void toggleGridLines(bool fromMenu);
     // The zoom box's choice applied to the active document.
     void zoomBoxChoice();
     void setViewMode(int mode);

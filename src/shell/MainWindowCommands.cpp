@@ -98,6 +98,7 @@ void MainWindow::wireCommands()
     toggleBars("mnuViewStatus", {statusBar()});
     wireView();
     wireHelp();
+    wireInsert();
 
     // Window
     wire("mnuWinCascade", [this] { mdi_->cascadeSubWindows(); });
@@ -199,6 +200,7 @@ void MainWindow::prepareMenu(const QString &name)
         setCommandEnabled(action("mnuTableDeLine"), inTable);
         setCommandEnabled(action("mnuTableInsert"), doc->TableCanInsert());
         setCommandEnabled(action("mnuTableGLines"), true);
+        prepareTableMenu(doc);
     } else if (name == QLatin1String("mnuView")) {
         showZoomMarks();
     } else if (name == QLatin1String("mnuLangs")) {

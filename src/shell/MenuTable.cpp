@@ -110,7 +110,15 @@ constexpr MenuRow kTable[] = {
     {"mnuTableInsert", "&Insert...", "", R::None},
     {"mnuTableAttri", "&Attributes...", "", R::None},
     {"mnuTableDeLine", "&Delete Lines", "", R::None},
-    {"mnuTableGLines", "&Grid Lines", "", On},
+    {"mnuTableGLines", "&Grid Lines", "", On | Sep},
+    // Rows, columns and merged cells, which users of tables expect.
+    {"mnuTableRowAbove", "Insert Row Abo&ve", "", R::None},
+    {"mnuTableRowBelow", "Insert Row &Below", "", R::None},
+    {"mnuTableColLeft", "Insert Column &Left", "", R::None},
+    {"mnuTableColRight", "Insert Column &Right", "", R::None},
+    {"mnuTableDelCols", "Delete &Columns", "", Sep},
+    {"mnuTableMerge", "&Merge Cells", "", R::None},
+    {"mnuTableSplit", "&Split Cell", "", R::None},
 };
 constexpr MenuRow kWindow[] = {
     {"mnuWinCascade", "&Cascade", "", R::None},

@@ -437,9 +437,10 @@ void TestTextControlFormat::tableCanInsert_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("canInsert");
     QTest::newRow("caret in text") << "text:1" << "" << true;
-    QTest::newRow("caret in a cell") << "cell:1,0:0" << "" << true;
+    // No table inside a table: saving would write it as the cell's paragraphs.
+    QTest::newRow("caret in a cell") << "cell:1,0:0" << "" << false;
     QTest::newRow("selection of text") << "text:0" << "text:2" << true;
-    QTest::newRow("selection inside one cell") << "cell:0,1:0" << "cell:0,1:1" << true;
+    QTest::newRow("selection inside one cell") << "cell:0,1:0" << "cell:0,1:1" << false;
     QTest::newRow("selection across two cells") << "cell:0,0:0" << "cell:0,1:1" << false;
     QTest::newRow("selection from text into a cell") << "text:1" << "cell:0,0:1" << false;
     QTest::newRow("selection around the whole table") << "text:1" << "text:end" << false;

@@ -625,9 +625,9 @@ void TestMainWindow::unbuiltCommandsAreDisabled()
 {
     Started s;
     MainWindow &w = s.window;
-    for (const char *name : {"mnuFind", "mnuInsImage", "mnuTableInsert", "mnuPara", "mnuPageSet"})
+    for (const char *name : {"mnuFind", "mnuPageSet"})
         QVERIFY2(!w.action(QString::fromLatin1(name))->isEnabled(), name);
-    for (const char *key : {"Find", "Table"})
+    for (const char *key : {"Find"})
         QVERIFY2(!w.mainButton(QString::fromLatin1(key))->isEnabled(), key);
     QVERIFY(!w.secondButton("PrintView")->isEnabled());
 }
@@ -657,7 +657,7 @@ void TestMainWindow::formatMenuShowsTheSelection()
     w.prepareMenu(QStringLiteral("mnuFormat"));
     QVERIFY(w.action("mnuRAlign")->isChecked());
     QVERIFY(!w.action("mnuLAlign")->isChecked());
-    QVERIFY(!w.action("mnuFormatImage")->isEnabled()); // images are not built yet
+    QVERIFY(!w.action("mnuFormatImage")->isEnabled()); // no picture at the caret
 }
 
 void TestMainWindow::viewEntriesShowAndHideBars()
