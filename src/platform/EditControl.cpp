@@ -2,9 +2,11 @@
 #include "tamil/GlyphCodec.h"
 
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 namespace platform {
 namespace {
@@ -116,6 +118,8 @@ void EditControl::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int code = characterCodeOf(event);
+    if (code >= 0 || !event->text().isEmpty())
+        typeWithTextFormat();
     if (code < 0 || !keyPress_) {
         QTextEdit::keyPressEvent(event);
         return;
@@ -144,8 +148,33 @@ bool EditControl::typePassedEnter(QKeyEvent *event)
     return true;
 }
 
+void EditControl::typeWithTextFormat()
+{
+    QTextCursor c = textCursor();
+    if (c.hasSelection() || c.block().length() != 1 || !c.currentTable())
+        return;
+    QTextCharFormat typing = c.charFormat();
+    bool cleaned = false;
+    const QMap<int, QVariant> properties = typing.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const int id = it.key();
+        if ((id >= QTextFormat::TableCellRowSpan && id <= QTextFormat::TableCellRightBorderBrush)
+            || id == QTextFormat::BackgroundBrush || id == QTextFormat::ObjectType) {
+            typing.clearProperty(id);
+            cleaned = true;
+        }
+    }
+    if (!cleaned)
+        return;
+    c.setCharFormat(typing); // with nothing selected: the format typing takes
+    // The caret does not move: nothing to tell anyone.
+    const QSignalBlocker quiet(this);
+    setTextCursor(c);
+}
+
 void EditControl::typeKey(KeyCode code)
 {
+    typeWithTextFormat();
     KeyCode key = code;
     const KeyEdit edit(*this);
     if (keyPress_)

@@ -52,6 +52,9 @@ protected:
 
 private:
     bool typePassedEnter(QKeyEvent *event);
+    // In an empty table cell the caret's format is the cell's own (its
+    // shading, its borders): text typed there takes only what is the text's.
+    void typeWithTextFormat();
     // During a key press the engines work on a cursor of their own, which
     // reaches the widget once when the key is done: the view then scrolls
     // and notifies once per key, not once per caret step.

@@ -1,5 +1,6 @@
 #include "platform/PageBreaks.h"
 #include "platform/layout/ColumnLayout.h"
+#include "platform/rtf/ParagraphProperties.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -95,7 +96,7 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
         }
         // A paragraph whose lines are kept together starts a new page rather
         // than be cut at the foot, unless it is too long for any page.
-        if (format.nonBreakableLines() && box.top() > pageStart + kSame
+        if (rtf::keepsLinesTogether(format) && box.top() > pageStart + kSame
             && box.bottom() - pageStart > textHeight + kSame && box.height() <= textHeight + kSame
             && startPage(box.top(), block.blockNumber()))
             break;

@@ -172,7 +172,7 @@ public:
     void RemoveTabStop(int position);
 
     // Draws the cells of tables as thin grey lines on screen (not in the
-    // document, so neither saving nor printing sees them).
+    // document, so neither saving nor printing sees them). On in a new control.
     bool TableGridLines() const { return gridLines_; }
     void SetTableGridLines(bool on);
 
@@ -408,7 +408,8 @@ private:
     int rightMargin_ = 0;      // 0 until the window sets it: wrap at the viewport's width
     mutable PageBreaks pageBreaks_; // cut again when the view next needs them
     int shownPages_ = 1;
-    bool gridLines_ = false;
+    // Tables without borders show their cells unless the user turns this off.
+    bool gridLines_ = true;
     ObjectPainter *objects_ = nullptr;
     int saveAsData_ = 1;
     // Set once a fixed object may be in the document: until then painting

@@ -6,6 +6,7 @@
 #include "platform/ModalDialog.h"
 #include "platform/ParagraphFormatDialog.h"
 #include "platform/Ruler.h"
+#include "platform/rtf/ParagraphProperties.h"
 #include "platform/rtf/Units.h"
 
 #include <QTextBlock>
@@ -206,7 +207,7 @@ ParagraphAttributes TextControl::paragraphAttributes() const
     default:
         break;
     }
-    a.keepTogether = f.nonBreakableLines();
+    a.keepTogether = rtf::keepsLinesTogether(f);
     a.pageBreakBefore = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
     return a;
 }
@@ -247,7 +248,7 @@ void TextControl::SetParagraphAttributes(const ParagraphAttributes &a, unsigned 
             }
         }
         if (fields & P::kKeepTogether)
-            f.setNonBreakableLines(a.keepTogether);
+            rtf::setKeepLinesTogether(f, a.keepTogether);
         if (fields & P::kPageBreakBefore) {
             const auto others = f.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore;
             f.setPageBreakPolicy(a.pageBreakBefore ? others | QTextFormat::PageBreak_AlwaysBefore : others);

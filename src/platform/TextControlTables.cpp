@@ -128,7 +128,22 @@ void TextControl::TableInsert(int rows, int columns, int position)
     format.setColumnWidthConstraints(constraints);
     c.beginEditBlock();
     c.removeSelectedText();
+    // The cells type in the font at the caret, so that a table in Tamil
+    // text takes Tamil.
+    QTextCharFormat font;
+    const QTextCharFormat here = c.charFormat();
+    for (int property : {int(QTextFormat::FontFamilies), int(QTextFormat::FontFamily), int(QTextFormat::FontPointSize),
+                         int(QTextFormat::ForegroundBrush)}) {
+        if (here.hasProperty(property))
+            font.setProperty(property, here.property(property));
+    }
     QTextTable *table = c.insertTable(rows, columns, format);
+    if (!font.properties().isEmpty()) {
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column)
+                table->cellAt(row, column).firstCursorPosition().mergeBlockCharFormat(font);
+        }
+    }
     c.endEditBlock();
     if (position < 0)
         setTextCursor(table->cellAt(0, 0).firstCursorPosition());

@@ -556,7 +556,8 @@ void TextControl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     paintPages(painter, event->rect());
-    if (hasFocus() && caretShown_ && !isReadOnly()) {
+    // A selected object shows its handles, not a caret.
+    if (hasFocus() && caretShown_ && !isReadOnly() && selectedObject() < 0) {
         const QRect caret = caretRectInView();
         if (caret.intersects(event->rect()))
             painter.fillRect(caret, palette().color(QPalette::Text));

@@ -708,6 +708,7 @@ void TestTextControlFormat::gridLinesAreDrawn()
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     cursor.insertTable(3, 3, format);
     c.SetSelStart(0);
+    c.SetTableGridLines(false);
 
     auto greyPixels = [&c]() {
         const QImage image = c.viewport()->grab().toImage();

@@ -3,6 +3,7 @@
 #include "ControlWords.h"
 #include "DocumentObjects.h"
 #include "PackageObject.h"
+#include "ParagraphProperties.h"
 #include "platform/rtf/Hex.h"
 #include "Units.h"
 #include "tamil/GlyphCodec.h"
@@ -955,7 +956,7 @@ QTextBlockFormat Reader::blockFormat(const ParaState &para) const
     else if (para.lineSpacing > 0) // at least this high
         format.setLineHeight(twipsToPixels(para.lineSpacing), QTextBlockFormat::MinimumHeight);
     if (para.keepTogether)
-        format.setNonBreakableLines(true);
+        setKeepLinesTogether(format, true);
     if (para.pageBreakBefore)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (para.tabCount > 0) {

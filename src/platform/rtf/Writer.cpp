@@ -1,6 +1,7 @@
 #include "Writer.h"
 
 #include "Charsets.h"
+#include "ParagraphProperties.h"
 #include "Units.h"
 #include "tamil/GlyphCodec.h"
 
@@ -340,7 +341,7 @@ void Writer::writeParagraphFormat(const QTextBlockFormat &format, bool inTable)
     default:
         break;
     }
-    if (format.nonBreakableLines())
+    if (keepsLinesTogether(format))
         out_ += "\\keep";
     // Qt places stops from the left indent, RTF from the margin.
     for (const QTextOption::Tab &tab : format.tabPositions()) {
