@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include "support/Files.h"
+#include "support/PeerOffice.h"
 
 #include <QtTest>
 #include <functional>
@@ -513,26 +514,7 @@ void TestDocumentFiles::failedSaveKeepsTheOldFile()
 
 QStringList TestDocumentFiles::peerConvert(const QStringList &files, const QString &format, const QString &inFilter)
 {
-    const QString out = path(QStringLiteral("peer-") + QString(format).replace(QLatin1Char(':'), QLatin1Char('_')).left(8));
-    QDir().mkpath(out);
-    QStringList args{QStringLiteral("-env:UserInstallation=file://") + path(QStringLiteral("peer-profile")),
-                     QStringLiteral("--headless"), QStringLiteral("--norestore")};
-    if (!inFilter.isEmpty())
-        args << QStringLiteral("--infilter=") + inFilter;
-    args << QStringLiteral("--convert-to") << format << QStringLiteral("--outdir") << out;
-    args << files;
-    QProcess soffice;
-    soffice.start(soffice_, args);
-    if (!soffice.waitForFinished(180000)) {
-        soffice.kill();
-        soffice.waitForFinished();
-        return {};
-    }
-    const QString extension = format.section(QLatin1Char(':'), 0, 0);
-    QStringList converted;
-    for (const QString &file : files)
-        converted << out + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QLatin1Char('.') + extension;
-    return converted;
+    return PeerOffice(dir_.path()).convert(files, format, inFilter);
 }
 
 void TestDocumentFiles::peerRtfReadsBack_data()
