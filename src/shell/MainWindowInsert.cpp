@@ -21,8 +21,8 @@ using platform::ControlError;
 // File must exist, path must exist, hide read-only.
 constexpr int kImageDialogFlags = 6148;
 
-// The table drop-down's fixed sizes: rows, then columns, as the custom
-// dialog passes them.
+// The table drop-down's fixed sizes, as their captions say: "3 cols. x 2
+// rows." is 2 rows of 3 columns.
 struct FixedTable {
     const char *key;
     int rows, columns;
@@ -30,7 +30,7 @@ struct FixedTable {
 constexpr FixedTable kFixedTables[] = {
     {"OneByOne", 1, 1},
     {"TwoByTwo", 2, 2},
-    {"ThreebyThree", 3, 2},
+    {"ThreebyThree", 2, 3},
 };
 
 } // namespace

@@ -259,7 +259,7 @@ void TestInsertCommands::dropDownSizes_data()
     QTest::addColumn<int>("columns");
     QTest::newRow("1 col. x 1 row.") << "OneByOne" << 1 << 1;
     QTest::newRow("2 cols. x 2 rows.") << "TwoByTwo" << 2 << 2;
-    QTest::newRow("3 cols. x 2 rows. is 3 rows of 2 columns") << "ThreebyThree" << 3 << 2;
+    QTest::newRow("3 cols. x 2 rows. is 3 columns and 2 rows") << "ThreebyThree" << 2 << 3;
 }
 
 void TestInsertCommands::dropDownSizes()
