@@ -151,15 +151,31 @@ bool EditControl::typePassedEnter(QKeyEvent *event)
 void EditControl::typeWithTextFormat()
 {
     QTextCursor c = textCursor();
-    if (c.hasSelection() || c.block().length() != 1 || !c.currentTable())
+    if (c.hasSelection())
         return;
-    QTextCharFormat typing = c.charFormat();
+    const QTextCharFormat here = c.charFormat();
+    const bool inEmptyCell = c.block().length() == 1 && c.currentTable();
+    // Right after a picture or an embedded file the caret's format is the
+    // object's: text typed there takes only what is the text's.
+    const bool afterObject = here.objectType() != QTextFormat::NoObject && !inEmptyCell;
+    if (!inEmptyCell && !afterObject)
+        return;
+    // In an empty cell the caret's format is the cell's own (its shading, its
+    // borders); the cell's paragraph holds the font the cell was made in, and
+    // what was chosen at the caret since goes over it.
+    QTextCharFormat typing = inEmptyCell ? c.blockCharFormat() : QTextCharFormat();
+    const QMap<int, QVariant> properties = here.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        typing.setProperty(it.key(), it.value());
     bool cleaned = false;
-    const QMap<int, QVariant> properties = typing.properties();
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+    const QMap<int, QVariant> merged = typing.properties();
+    for (auto it = merged.cbegin(); it != merged.cend(); ++it) {
         const int id = it.key();
-        if ((id >= QTextFormat::TableCellRowSpan && id <= QTextFormat::TableCellRightBorderBrush)
-            || id == QTextFormat::BackgroundBrush || id == QTextFormat::ObjectType) {
+        const bool cell = id >= QTextFormat::TableCellRowSpan && id <= QTextFormat::TableCellRightBorderBrush;
+        const bool object = id == QTextFormat::ObjectType || id == QTextFormat::ObjectIndex
+                            || (id >= QTextFormat::ImageName && id <= QTextFormat::ImageQuality)
+                            || id >= QTextFormat::UserProperty;
+        if (cell || object || (inEmptyCell && id == QTextFormat::BackgroundBrush)) {
             typing.clearProperty(id);
             cleaned = true;
         }
@@ -187,6 +203,29 @@ void EditControl::beginKey()
 {
     working_ = textCursor();
     working_->beginEditBlock();
+    keyTable_ = nullptr;
+    QTextCursor start(document());
+    start.setPosition(working_->selectionStart());
+    if (QTextTable *table = start.currentTable()) {
+        const QTextTableCell cell = table->cellAt(start);
+        if (working_->selectionEnd() <= cell.lastPosition()) {
+            keyTable_ = table;
+            keyOrigin_ = cell.firstPosition();
+        }
+    }
+}
+
+QTextCursor EditControl::keyScope() const
+{
+    QTextCursor scope(document());
+    if (keyTable_) {
+        const QTextTableCell cell = keyTable_->cellAt(keyOrigin_);
+        scope.setPosition(cell.firstPosition());
+        scope.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    } else {
+        scope.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    }
+    return scope;
 }
 
 void EditControl::endKey()
@@ -194,6 +233,7 @@ void EditControl::endKey()
     working_->endEditBlock();
     const QTextCursor done = *working_;
     working_.reset();
+    keyTable_ = nullptr;
     const QTextCursor shown = textCursor();
     if (done.position() != shown.position() || done.anchor() != shown.anchor())
         setTextCursor(done);
@@ -238,7 +278,7 @@ void EditControl::typeCode(KeyCode code)
 
 int EditControl::SelStart() const
 {
-    return cursor().selectionStart();
+    return cursor().selectionStart() - keyOrigin();
 }
 
 void EditControl::SetSelStart(int position)
@@ -246,7 +286,7 @@ void EditControl::SetSelStart(int position)
     if (position < 0 || position > textLength())
         throw ControlError(kInvalidCall, kOutOfRange);
     QTextCursor c = cursor();
-    c.setPosition(position);
+    c.setPosition(keyOrigin() + position);
     applyCursor(c);
 }
 
@@ -263,7 +303,7 @@ void EditControl::SetSelLength(int length)
     QTextCursor c = cursor();
     const int start = c.selectionStart();
     c.setPosition(start);
-    c.setPosition(std::min(start + length, textLength()), QTextCursor::KeepAnchor);
+    c.setPosition(std::min(start + length, keyOrigin() + textLength()), QTextCursor::KeepAnchor);
     applyCursor(c);
 }
 
@@ -282,6 +322,8 @@ void EditControl::SetSelText(const QString &text)
 
 QString EditControl::Text() const
 {
+    if (keyTable_)
+        return plainText(keyScope().selectedText());
     return plainText(document()->toRawText());
 }
 
@@ -289,11 +331,13 @@ QChar EditControl::charAt(int position) const
 {
     if (position < 0 || position >= textLength())
         throw ControlError(kInvalidCall, kOutOfRange);
-    return plainChar(document()->characterAt(position));
+    return plainChar(document()->characterAt(keyOrigin() + position));
 }
 
 int EditControl::textLength() const
 {
+    if (keyTable_)
+        return keyTable_->cellAt(keyOrigin_).lastPosition() - keyOrigin_;
     return document()->characterCount() - 1;
 }
 

@@ -10,6 +10,8 @@
 #include <optional>
 #include <functional>
 
+class QTextTable;
+
 namespace platform {
 
 // Shift-state bits of the key-down event.
@@ -64,6 +66,12 @@ private:
     // one, and layout and the caret's x are worked out once, when it is done.
     void beginKey();
     void endKey();
+    // While an engine types a key in a table cell, the cell is all the text
+    // it sees: positions count from the cell's start, so that looking back
+    // at the glyphs before the caret never reaches into the cell before
+    // (a selection across a cell's edge becomes a selection of whole cells).
+    int keyOrigin() const { return keyTable_ ? keyOrigin_ : 0; }
+    QTextCursor keyScope() const;
     struct KeyEdit {
         explicit KeyEdit(EditControl &control) : control(control) { control.beginKey(); }
         ~KeyEdit() { control.endKey(); }
@@ -77,6 +85,8 @@ private:
     KeyPressHandler keyPress_;
     KeyDownHandler keyDown_;
     std::optional<QTextCursor> working_;
+    QTextTable *keyTable_ = nullptr;
+    int keyOrigin_ = 0;
 };
 
 } // namespace platform

@@ -32,6 +32,18 @@ const QString kInvalidValue = QStringLiteral("Invalid property value");
 // Copies within and between documents carry their objects as our own RTF.
 const QString kObjectsMime = QStringLiteral("application/x-quillora-rtf");
 
+// An object's character carries the font at the caret: the caret beside it
+// then reads as being in that text's language, and typing goes on in it.
+QTextCharFormat inTypingFont(QTextCharFormat object, const QTextCharFormat &here)
+{
+    for (int property : {int(QTextFormat::FontFamilies), int(QTextFormat::FontFamily), int(QTextFormat::FontPointSize),
+                         int(QTextFormat::ForegroundBrush)}) {
+        if (here.hasProperty(property))
+            object.setProperty(property, here.property(property));
+    }
+    return object;
+}
+
 // Files larger than these are refused, not read into the document.
 constexpr qint64 kMaxPictureFile = 256LL * 1024 * 1024;
 constexpr qint64 kMaxEmbeddedFile = 64LL * 1024 * 1024;
@@ -159,7 +171,7 @@ void TextControl::ObjectInsertAsChar(int kind, const QString &file, int position
         c = QTextCursor(document());
         c.setPosition(position);
     }
-    c.insertText(QString(QChar::ObjectReplacementCharacter), object.format());
+    c.insertText(QString(QChar::ObjectReplacementCharacter), inTypingFont(object.format(), c.charFormat()));
     if (position < 0)
         setTextCursor(c);
 }
@@ -211,7 +223,7 @@ void TextControl::ObjectInsertFixed(int kind, const QString &file, int x, int y,
     QTextCursor c(document());
     c.setPosition(anchor);
     c.beginEditBlock();
-    c.insertText(QString(QChar::ObjectReplacementCharacter), object.format());
+    c.insertText(QString(QChar::ObjectReplacementCharacter), inTypingFont(object.format(), c.charFormat()));
     mayHaveFixed_ = true;
     if (g.pageView) {
         // Measured from its anchor's page, so that it shows on the page asked for.

@@ -7,6 +7,7 @@
 #include "support/GlyphText.h"
 #include "support/LengthUnits.h"
 #include "support/MessageRecorder.h"
+#include "support/TypingFixture.h"
 
 #include <QCheckBox>
 #include <QTextBlock>
@@ -99,6 +100,8 @@ private slots:
     void rowsAndColumnsGoInBesideTheSelection();
     void mergeAndSplit();
     void tabMovesBetweenCells();
+    void typingAtACellsStartStaysInTheCell_data();
+    void typingAtACellsStartStaysInTheCell();
     void textTypedInAShadedCellHasNoBackgroundOfItsOwn();
     void attributesApplyToTheSelectedCells();
     void attributeDialogAppliesWhatChanged();
@@ -312,6 +315,48 @@ void TestTextControlTables::tabMovesBetweenCells()
     QCOMPARE(table->rows(), 3);
     QCOMPARE(table->cellAt(c.textCursor()).row(), 2);
     QVERIFY(!c.Text().contains(QLatin1Char('\t')));
+}
+
+void TestTextControlTables::typingAtACellsStartStaysInTheCell_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("before"); // typed in the first cell
+    QTest::addColumn<QString>("typed");  // then typed at the start of the second
+    QTest::newRow("k a after a cell ending in m") << int(Layout::Phonetic) << "pakkam" << "kalvi";
+    QTest::newRow("a vowel after a cell ending in a consonant") << int(Layout::Phonetic) << "kaN" << "aam";
+    QTest::newRow("a doubled consonant") << int(Layout::Phonetic) << "appaa" << "kka";
+    QTest::newRow("i after a cell ending in h") << int(Layout::Phonetic) << "h" << "hi";
+    QTest::newRow("remington, a sign key first") << int(Layout::Remington) << "kfl" << "L:kf";
+}
+
+// The layouts look at the glyphs before the caret; in a cell those of the
+// cell before are not there to join with or to replace.
+void TestTextControlTables::typingAtACellsStartStaysInTheCell()
+{
+    QFETCH(int, layout);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    const auto alone = [layout](const QString &keys) {
+        TypingFixture f{Layout(layout)};
+        f.type(keys);
+        return f.codes();
+    };
+    TypingFixture f{Layout(layout)};
+    f.control.TableInsert(1, 2, -1);
+    QTextTable *table = tableOf(f.control);
+    f.type(before);
+    caretInCell(f.control, table, 0, 1);
+    f.type(typed);
+    const auto cellCodes = [&](int column) {
+        const QTextTableCell cell = table->cellAt(0, column);
+        QTextCursor text = cell.firstCursorPosition();
+        text.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+        return codesOf(text.selectedText());
+    };
+    QCOMPARE(cellCodes(0), alone(before));
+    QCOMPARE(cellCodes(1), alone(typed));
+    // Outside the key the control's positions are the document's again.
+    QCOMPARE(f.control.SelStart(), table->cellAt(0, 1).lastPosition());
 }
 
 void TestTextControlTables::textTypedInAShadedCellHasNoBackgroundOfItsOwn()

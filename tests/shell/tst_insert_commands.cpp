@@ -17,6 +17,7 @@
 #include "support/GlyphText.h"
 #include "support/MessageRecorder.h"
 #include "support/StartedEditor.h"
+#include "support/TypingFixture.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -113,12 +114,14 @@ private slots:
     void tableButtonOpensTheCustomDialog();
     void deleteLinesOutsideATableChangesNothing();
     void tableMenuFollowsTheCaret();
+    void tamilTypedCellAfterCell();
     void gridLinesFromMenuAndPopUp();
 
     void insertImageDialogAndCancel();
     void insertImageSaysWhyItCannot();
     void imageAsObjectLandsBelowTheTopOfTheView();
     void insertObjectCancelIsSilent();
+    void tamilGoesOnAfterAPicture();
     void pageBreakCommandStartsAPage();
 
     void imageDialog_data();
@@ -526,6 +529,80 @@ void TestInsertCommands::paragraphCommand()
     QCOMPARE(doc->paragraphAttributes().leftIndent, 720); // in inches, the unit in force
     QCOMPARE(doc->Alignment(), QVariant(2));
     QVERIFY(s.window.mainButton("Align Centre")->isChecked()); // the bar follows
+}
+
+// A picture put in Tamil text leaves the typing in Tamil, in the text's font
+// and size; the words after it are text, not part of the picture.
+void TestInsertCommands::tamilGoesOnAfterAPicture()
+{
+    Started s;
+    MainWindow &w = s.window;
+    platform::TextControl *doc = w.activeDocument();
+    w.languageBar().selectTamil();
+    QTest::keyClicks(doc, QStringLiteral("vaNakkam"));
+    QTextCursor word(doc->document());
+    word.setPosition(1);
+    const QTextCharFormat tamil = word.charFormat();
+    {
+        FileAnswers files{path("red.png")};
+        w.action("mnuInsImgChar")->trigger();
+    }
+    QTest::keyClicks(doc, QStringLiteral("paar"));
+    QVERIFY(w.languageBar().tamilSelected());
+    const int picture = doc->Text().indexOf(QChar::ObjectReplacementCharacter);
+    QVERIFY(picture > 0);
+    TypingFixture alone;
+    alone.type(QStringLiteral("paar"));
+    QCOMPARE(codesOf(doc->Text().mid(picture + 1)), alone.codes());
+    QTextCursor after(doc->document());
+    after.setPosition(picture + 2);
+    const QTextCharFormat typed = after.charFormat();
+    QCOMPARE(typed.objectType(), int(QTextFormat::NoObject));
+    QVERIFY(!typed.hasProperty(QTextFormat::ImageName));
+    QCOMPARE(typed.fontFamilies(), tamil.fontFamilies());
+    QCOMPARE(typed.fontPointSize(), tamil.fontPointSize());
+    QCOMPARE(objectsOf(doc).size(), 1);
+}
+
+// A newcomer's table: Tamil words typed with Tab between them, row after
+// row, each going whole into its own cell in the size of the text before it.
+void TestInsertCommands::tamilTypedCellAfterCell()
+{
+    const QStringList words{QStringLiteral("thamizh"), QStringLiteral("pakkam"), QStringLiteral("kalvi"),
+                            QStringLiteral("maNavar"), QStringLiteral("kka"), QStringLiteral("aam")};
+    Started s;
+    MainWindow &w = s.window;
+    platform::TextControl *doc = w.activeDocument();
+    w.languageBar().selectTamil();
+    QTest::keyClicks(doc, QStringLiteral("vaNakkam"));
+    QTest::keyClick(doc, Qt::Key_Return);
+    QTextCursor before(doc->document());
+    before.setPosition(1);
+    const double size = before.charFormat().fontPointSize();
+    QVERIFY(size > 0);
+    DialogAnswers tableSize([](QDialog &d) {
+        typeInto(d, "txtCol", QStringLiteral("3"));
+        typeInto(d, "txtRow", QStringLiteral("2"));
+        click(d, "Command2");
+    });
+    w.action("mnuTableInsert")->trigger();
+    for (int i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(doc, Qt::Key_Tab);
+        QTest::keyClicks(doc, words[i]);
+    }
+    QTextTable *table = firstTable(doc);
+    QVERIFY(table);
+    for (int i = 0; i < words.size(); ++i) {
+        TypingFixture alone;
+        alone.type(words[i]);
+        const QTextTableCell cell = table->cellAt(i / 3, i % 3);
+        QTextCursor text = cell.firstCursorPosition();
+        text.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+        QVERIFY2(codesOf(text.selectedText()) == alone.codes(), qPrintable(words[i]));
+        text.setPosition(cell.firstPosition() + 1);
+        QCOMPARE(text.charFormat().fontPointSize(), size);
+    }
 }
 
 void TestInsertCommands::aDocumentMadeWithEverythingReopensTheSame()
