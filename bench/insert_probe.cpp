@@ -1,0 +1,232 @@
+// Figures for tables and pictures, each sample in a process of its own:
+//   table             inserting a 50 × 50 table, and key to repainted page
+//                     while typing Tamil in its last cell, in page view
+//   photos-make FILE  a document of 200 photos (4000 × 3000 JPEG) saved as FILE
+//   photos-open FILE  opening FILE, scrolling through every page, saving it
+//                     again, and the peak memory of all that
+#include "input/KeyRouting.h"
+#include "inputstate/clsCommon.h"
+#include "platform/ApplicationFonts.h"
+#include "platform/ObjectPainter.h"
+#include "platform/TextControl.h"
+#include "platform/rtf/DocumentObjects.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextTable>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kPhotos = 200;
+
+long statusKilobytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).simplified().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percentile90(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() * 9 / 10];
+}
+
+void showPageView(platform::TextControl &document)
+{
+    document.resize(900, 700);
+    document.SetViewMode(1);
+    document.show();
+    QCoreApplication::processEvents();
+}
+
+void tableProbe()
+{
+    QElapsedTimer clock;
+    std::vector<double> inserts;
+    for (int round = 0; round < 5; ++round) {
+        platform::TextControl document;
+        showPageView(document);
+        clock.start();
+        document.TableInsert(50, 50, -1);
+        document.CurrentPages(); // laid out and cut into pages
+        document.viewport()->repaint();
+        inserts.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("50 x 50 table: inserted, laid out and shown in median %.1f ms (of 5)\n", median(inserts));
+
+    platform::TextControl document;
+    showPageView(document);
+    document.SetFontName(QStringLiteral("Quillora Tamil"));
+    document.SetFontSize(QStringLiteral("12"));
+    document.TableInsert(50, 50, -1);
+    // Every cell holds a word, as a filled table does.
+    QTextTable *table = document.textCursor().currentTable();
+    for (int r = 0; r < 50; ++r)
+        for (int c = 0; c < 50; ++c)
+            table->cellAt(r, c).firstCursorPosition().insertText(QString::fromLatin1("\xe8\x66\xa1"));
+    document.setTextCursor(table->cellAt(49, 49).lastCursorPosition());
+    document.ensureCursorVisible();
+    document.viewport()->repaint();
+    std::printf("  the table fills %d pages\n", document.CurrentPages());
+
+    clsCommon::instance().LangFlag = clsCommon::kTamil;
+    document.setKeyPressHandler(
+        [&](platform::KeyCode &key) { KeyRouting::instance().route(document, key, Layout::Phonetic); });
+    const char keys[] = {'k', 'a', 8};
+    std::vector<double> dirty, whole;
+    for (int i = 0; i < 600; ++i) {
+        clock.restart();
+        document.typeKey(keys[i % 3]);
+        QCoreApplication::processEvents();
+        dirty.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    for (int i = 0; i < 300; ++i) {
+        clock.restart();
+        document.typeKey(keys[i % 3]);
+        document.viewport()->repaint();
+        whole.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("  typing in the last cell, zoom 100 %%: key to repainted page median %.2f ms (90th percentile "
+                "%.2f ms); with the whole window repainted: median %.2f ms\n",
+                median(dirty), percentile90(dirty), median(whole));
+}
+
+// A photo-like picture: smooth light with fine grain, as a camera gives.
+QByteArray photoJpeg()
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    std::mt19937 grain(7);
+    std::uniform_int_distribution<int> noise(-12, 12);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = noise(grain);
+            line[x] = qRgb(std::clamp(60 + x / 25 + n, 0, 255), std::clamp(90 + y / 20 + n, 0, 255),
+                           std::clamp(200 - (x + y) / 40 + n, 0, 255));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+// Photo `n`: the same pixels, a JPEG comment of its own, so that no two are one file.
+QByteArray photo(const QByteArray &jpeg, int n)
+{
+    const QByteArray text = QByteArray("photo ") + QByteArray::number(n);
+    QByteArray comment("\xFF\xFE", 2);
+    comment.append(char(0));
+    comment.append(char(text.size() + 2));
+    comment.append(text);
+    return jpeg.left(2) + comment + jpeg.mid(2);
+}
+
+void photosMake(const QString &file)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray jpeg = photoJpeg();
+    std::printf("one 4000 x 3000 photo: %lld KB as JPEG, made in %.1f s\n", static_cast<long long>(jpeg.size() / 1024),
+                clock.nsecsElapsed() / 1e9);
+    platform::TextControl document;
+    QTextCursor cursor(document.document());
+    cursor.beginEditBlock();
+    for (int n = 0; n < kPhotos; ++n) {
+        cursor.insertText(QStringLiteral("Photo %1, as the camera took it:").arg(n + 1));
+        cursor.insertBlock();
+        rtf::DocumentObject picture;
+        picture.data = rtf::addPicture(*document.document(), photo(jpeg, n));
+        picture.size = QSizeF(576, 432); // the page's width, as it is inserted
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), picture.format());
+        cursor.insertBlock();
+    }
+    cursor.endEditBlock();
+    clock.restart();
+    document.RTFExport(file);
+    std::printf("%d photos: saved in %.1f s, %lld MB of RTF\n", kPhotos, clock.nsecsElapsed() / 1e9,
+                static_cast<long long>(QFileInfo(file).size() / (1024 * 1024)));
+}
+
+void photosOpen(const QString &file)
+{
+    const long startKb = statusKilobytes("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    platform::TextControl document;
+    showPageView(document);
+    document.Load(file, 0, 5);
+    const int pages = document.CurrentPages();
+    document.viewport()->repaint();
+    const double openSeconds = clock.nsecsElapsed() / 1e9;
+    const long openedKb = statusKilobytes("VmRSS:");
+    std::printf("%d photos: opened and first page shown in %.1f s; %d pages; resident %ld MB (%ld MB more "
+                "than before)\n",
+                kPhotos, openSeconds, pages, openedKb / 1024, (openedKb - startKb) / 1024);
+
+    // Through every page, a window's height at a time, each view painted.
+    QScrollBar *bar = document.verticalScrollBar();
+    const int decodesBefore = document.objectPainter()->decodeCount();
+    int views = 0;
+    clock.restart();
+    for (int y = 0; y <= bar->maximum(); y += bar->pageStep()) {
+        bar->setValue(y);
+        document.viewport()->repaint();
+        ++views;
+    }
+    const double scrollSeconds = clock.nsecsElapsed() / 1e9;
+    std::printf("  scrolled through in %.1f s: %d views, %.1f ms a view; %d pictures decoded on the way\n",
+                scrollSeconds, views, scrollSeconds * 1000 / views,
+                document.objectPainter()->decodeCount() - decodesBefore);
+    std::printf("  resident after scrolling %ld MB\n", statusKilobytes("VmRSS:") / 1024);
+
+    clock.restart();
+    document.RTFExport(file + QStringLiteral(".again.rtf"));
+    std::printf("  saved again in %.1f s\n", clock.nsecsElapsed() / 1e9);
+    QFile::remove(file + QStringLiteral(".again.rtf"));
+    std::printf("  peak resident memory of the whole run: %ld MB\n", statusKilobytes("VmHWM:") / 1024);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::registerBundledFonts();
+    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("table");
+    if (mode == QLatin1String("table")) {
+        tableProbe();
+    } else if (argc > 2 && mode == QLatin1String("photos-make")) {
+        photosMake(QString::fromLocal8Bit(argv[2]));
+    } else if (argc > 2 && mode == QLatin1String("photos-open")) {
+        photosOpen(QString::fromLocal8Bit(argv[2]));
+    } else {
+        std::fprintf(stderr, "usage: %s table | photos-make FILE | photos-open FILE\n", argv[0]);
+        return 2;
+    }
+    return 0;
+}
