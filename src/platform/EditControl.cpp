@@ -110,6 +110,33 @@ EditControl::EditControl(QWidget *parent) : QTextEdit(parent)
 
 void EditControl::keyPressEvent(QKeyEvent *event)
 {
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && !(event->modifiers() & Qt::ControlModifier);
+    const int blocks = document()->blockCount();
+    handleKey(event);
+    if (enter)
+        keepBreakOnFirst(blocks);
+}
+
+void EditControl::keepBreakOnFirst(int blocksBefore)
+{
+    if (document()->blockCount() <= blocksBefore)
+        return;
+    QTextCursor c = textCursor();
+    const auto breaks = [](const QTextBlock &b) {
+        return b.isValid() && (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    };
+    if (!breaks(c.block()) || !breaks(c.block().previous()))
+        return;
+    QTextBlockFormat f = c.blockFormat();
+    f.setPageBreakPolicy(f.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+    c.joinPreviousEditBlock(); // undone with the Enter
+    c.setBlockFormat(f);
+    c.endEditBlock();
+}
+
+void EditControl::handleKey(QKeyEvent *event)
+{
     if (keyDown_)
         keyDown_(virtualKeyOf(event), shiftStateOf(event));
     if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
@@ -190,13 +217,18 @@ void EditControl::typeWithTextFormat()
 
 void EditControl::typeKey(KeyCode code)
 {
+    const int blocks = document()->blockCount();
     typeWithTextFormat();
-    KeyCode key = code;
-    const KeyEdit edit(*this);
-    if (keyPress_)
-        keyPress_(key);
-    if (key != 0)
-        typeCode(key);
+    {
+        KeyCode key = code;
+        const KeyEdit edit(*this);
+        if (keyPress_)
+            keyPress_(key);
+        if (key != 0)
+            typeCode(key);
+    }
+    if (code == 13)
+        keepBreakOnFirst(blocks);
 }
 
 void EditControl::beginKey()

@@ -54,6 +54,11 @@ protected:
 
 private:
     bool typePassedEnter(QKeyEvent *event);
+    void handleKey(QKeyEvent *event);
+    // Enter copies the paragraph's format to the new paragraph; a page break
+    // stays with the first of the two, else every Enter after Ctrl+Enter
+    // would start a page.
+    void keepBreakOnFirst(int blocksBefore);
     // In an empty table cell the caret's format is the cell's own (its
     // shading, its borders): text typed there takes only what is the text's.
     void typeWithTextFormat();

@@ -74,6 +74,8 @@ private slots:
     void dialogRefusesAValueOutOfRange();
     void dialogCancelChangesNothing();
     void ctrlEnterStartsANewPage();
+    void enterAfterAPageBreakStaysOnItsPage_data();
+    void enterAfterAPageBreakStaysOnItsPage();
     void noPageBreakInsideATable();
     void keptParagraphMovesToTheNextPageWhole();
     void pageBreakBeforeStartsAPage();
@@ -216,6 +218,47 @@ void TestParagraphFormat::ctrlEnterStartsANewPage()
     c.SetSelStart(11);
     QTest::keyClick(&c, Qt::Key_Backspace);
     QCOMPARE(c.CurrentPages(), 1);
+}
+
+void TestParagraphFormat::enterAfterAPageBreakStaysOnItsPage_data()
+{
+    QTest::addColumn<int>("caret");   // where Enter is pressed
+    QTest::addColumn<bool>("typed");  // through typeKey, as the layouts and the command line type
+    QTest::addColumn<QString>("text"); // afterwards
+    QTest::addColumn<int>("breaking"); // the paragraph that starts page 2
+    QTest::newRow("at the end of the new page's paragraph") << 17 << false << "first page\nsecond\n" << 1;
+    QTest::newRow("at its end, typed") << 17 << true << "first page\nsecond\n" << 1;
+    QTest::newRow("in its middle") << 14 << false << "first page\nsec\nond" << 1;
+    QTest::newRow("at its start: the empty paragraph keeps the break") << 11 << false << "first page\n\nsecond" << 1;
+}
+
+void TestParagraphFormat::enterAfterAPageBreakStaysOnItsPage()
+{
+    QFETCH(int, caret);
+    QFETCH(bool, typed);
+    QFETCH(QString, text);
+    QFETCH(int, breaking);
+    platform::TextControl c;
+    c.resize(600, 500);
+    c.SetViewMode(1);
+    c.SetSelText(QStringLiteral("first page"));
+    QTest::keyClick(&c, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(&c, QStringLiteral("second"));
+    c.SetSelStart(caret);
+    if (typed)
+        c.typeKey(13);
+    else
+        QTest::keyClick(&c, Qt::Key_Return);
+    QCOMPARE(c.Text(), text);
+    QCOMPARE(c.CurrentPages(), 2);
+    for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next()) {
+        const bool breaks = b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        QCOMPARE(breaks, b.blockNumber() == breaking);
+    }
+    // One undo takes the Enter back, the break where it was.
+    c.Undo();
+    QCOMPARE(c.Text(), QStringLiteral("first page\nsecond"));
+    QCOMPARE(c.CurrentPages(), 2);
 }
 
 void TestParagraphFormat::noPageBreakInsideATable()
