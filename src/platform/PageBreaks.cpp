@@ -48,9 +48,10 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
     double unchangedBelow = std::numeric_limits<double>::infinity();
     if (!all_) {
         // The paragraph holding the change starts where it did: only lines
-        // above it decide the page it is on.
+        // above it decide the page it is on. A page it starts is cut again,
+        // as the change may be to its own page break.
         const QTextBlock first = document.findBlock(changedFrom_);
-        const double top = layout->blockBoundingRect(first).top();
+        const double top = layout->blockBoundingRect(first).top() - kSame;
         const auto after = std::upper_bound(pages_.begin(), pages_.end(), top,
                                             [](double y, const Page &p) { return y < p.start; });
         dirtyFrom = std::max(0, int(after - pages_.begin()) - 1);

@@ -250,11 +250,11 @@ void TestParagraphFormat::enterAfterAPageBreakStaysOnItsPage()
     else
         QTest::keyClick(&c, Qt::Key_Return);
     QCOMPARE(c.Text(), text);
-    QCOMPARE(c.CurrentPages(), 2);
     for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next()) {
         const bool breaks = b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
-        QCOMPARE(breaks, b.blockNumber() == breaking);
+        QVERIFY2(breaks == (b.blockNumber() == breaking), qPrintable(QString::number(b.blockNumber())));
     }
+    QCOMPARE(c.CurrentPages(), 2);
     // One undo takes the Enter back, the break where it was.
     c.Undo();
     QCOMPARE(c.Text(), QStringLiteral("first page\nsecond"));
