@@ -10,6 +10,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QSignalBlocker>
+
+#include <optional>
 
 #include <algorithm>
 
@@ -126,6 +129,12 @@ void TextControl::TableInsert(int rows, int columns, int position)
     for (int w : widths)
         constraints.append(QTextLength(QTextLength::FixedLength, rtf::twipsToPixels(w)));
     format.setColumnWidthConstraints(constraints);
+    // Whoever follows the caret hears of it once, in the first cell: on its
+    // way there the caret passes the paragraph after the table, which has
+    // the document's default font.
+    std::optional<QSignalBlocker> quiet;
+    if (position < 0)
+        quiet.emplace(this);
     c.beginEditBlock();
     c.removeSelectedText();
     // The cells type in the font at the caret, so that a table in Tamil
@@ -145,8 +154,16 @@ void TextControl::TableInsert(int rows, int columns, int position)
         }
     }
     c.endEditBlock();
-    if (position < 0)
-        setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    if (position < 0) {
+        // The caret's own format says the font too: what reads it (the
+        // font boxes) shows the table's, not the document's default.
+        QTextCursor first = table->cellAt(0, 0).firstCursorPosition();
+        if (!font.properties().isEmpty())
+            first.setCharFormat(font);
+        quiet.reset();
+        setTextCursor(first);
+        emit cursorPositionChanged(); // said once, even where the caret was already
+    }
 }
 
 QTextTable *TextControl::tableAtSelection(int *firstRow, int *lastRow, int *firstColumn, int *lastColumn) const

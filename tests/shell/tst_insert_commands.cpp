@@ -601,7 +601,8 @@ void TestInsertCommands::tamilTypedCellAfterCell()
         text.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
         QVERIFY2(codesOf(text.selectedText()) == alone.codes(), qPrintable(words[i]));
         text.setPosition(cell.firstPosition() + 1);
-        QCOMPARE(text.charFormat().fontPointSize(), size);
+        const double typed = text.charFormat().fontPointSize();
+        QVERIFY2(typed == size, qPrintable(QStringLiteral("%1 typed at %2 pt").arg(words[i]).arg(typed)));
     }
 }
 
