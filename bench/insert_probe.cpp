@@ -81,11 +81,14 @@ void tableProbe()
     document.SetFontName(QStringLiteral("Quillora Tamil"));
     document.SetFontSize(QStringLiteral("12"));
     document.TableInsert(50, 50, -1);
-    // Every cell holds a word, as a filled table does.
+    // Every cell holds a word, as a filled table does; laid out once.
     QTextTable *table = document.textCursor().currentTable();
+    QTextCursor fill(document.document());
+    fill.beginEditBlock();
     for (int r = 0; r < 50; ++r)
         for (int c = 0; c < 50; ++c)
             table->cellAt(r, c).firstCursorPosition().insertText(QString::fromLatin1("\xe8\x66\xa1"));
+    fill.endEditBlock();
     document.setTextCursor(table->cellAt(49, 49).lastCursorPosition());
     document.ensureCursorVisible();
     document.viewport()->repaint();
