@@ -152,6 +152,10 @@ void TextControl::TableInsert(int rows, int columns, int position)
             for (int column = 0; column < columns; ++column)
                 table->cellAt(row, column).firstCursorPosition().mergeBlockCharFormat(font);
         }
+        // And the paragraph after it, where the text goes on.
+        QTextCursor after = table->lastCursorPosition();
+        if (after.movePosition(QTextCursor::NextBlock) && after.block().length() == 1)
+            after.mergeBlockCharFormat(font);
     }
     c.endEditBlock();
     if (position < 0) {

@@ -604,6 +604,10 @@ void TestInsertCommands::tamilTypedCellAfterCell()
         const double typed = text.charFormat().fontPointSize();
         QVERIFY2(typed == size, qPrintable(QStringLiteral("%1 typed at %2 pt").arg(words[i]).arg(typed)));
     }
+    // Below the table the text goes on in Tamil.
+    QTest::keyClick(doc, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(w.languageBar().tamilSelected());
+    QCOMPARE(doc->textCursor().charFormat().fontPointSize(), size);
 }
 
 void TestInsertCommands::aDocumentMadeWithEverythingReopensTheSame()
