@@ -238,9 +238,11 @@ int codeAt(const QChar *in, qsizetype i, qsizetype n)
     return i < n ? charToGlyph(in[i]) : -1;
 }
 
-} // namespace
-
-QString toUnicode(const QString &glyphText)
+// The conversion loop; `record(glyphIndex, units)` hears of every code unit
+// written, with the index of the glyph whose syllable wrote it. A glyph that
+// only changes the unit before it (the long u stroke) records nothing.
+template <typename Record>
+QString convertToUnicode(const QString &glyphText, Record record)
 {
     const Tables &t = tables();
     const qsizetype n = glyphText.size();
@@ -277,6 +279,8 @@ QString toUnicode(const QString &glyphText)
             limit = begin + result.size();
             out = begin + used;
         }
+        const qsizetype start = i;
+        char16_t *const before = out;
         const int g = charToGlyph(in[i]);
         const Tables::Role role = g < 0 ? Tables::PassThrough : t.shown[g].role;
         if (role == Tables::PassThrough) {
@@ -334,9 +338,26 @@ QString toUnicode(const QString &glyphText)
             open = role == Tables::Base;
             ++i;
         }
+        record(start, out - before);
     }
     result.truncate(out - begin);
     return result;
+}
+
+} // namespace
+
+QString toUnicode(const QString &glyphText)
+{
+    return convertToUnicode(glyphText, [](qsizetype, qsizetype) {});
+}
+
+QString toUnicode(const QString &glyphText, std::vector<int> &glyphOf)
+{
+    glyphOf.clear();
+    glyphOf.reserve(std::size_t(glyphText.size() + glyphText.size() / 2));
+    return convertToUnicode(glyphText, [&glyphOf](qsizetype glyph, qsizetype units) {
+        glyphOf.insert(glyphOf.end(), std::size_t(units), int(glyph));
+    });
 }
 
 QString fromUnicode(const QString &unicode, int *unmapped)

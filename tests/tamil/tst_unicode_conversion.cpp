@@ -66,6 +66,9 @@ private slots:
     // Whatever the glyphs, no vowel sign follows a vowel, a sign or nothing
     // Tamil in the Unicode, and the Unicode reads back to the same Unicode.
     void signsOnlyFollowConsonants();
+    // Each Unicode unit knows the first glyph of the syllable that wrote it.
+    void unitsMapToTheirSyllable_data();
+    void unitsMapToTheirSyllable();
 };
 
 void UnicodeConversionTest::bothWays_data()
@@ -341,6 +344,34 @@ void UnicodeConversionTest::signsOnlyFollowConsonants()
             }
         }
     }
+}
+
+void UnicodeConversionTest::unitsMapToTheirSyllable_data()
+{
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QString>("glyphOf"); // one index per Unicode unit
+
+    QTest::newRow("one glyph one letter") << "102 97" << "0 1";
+    QTest::newRow("e sign before its consonant: both units to the sign") << "98 102 32" << "0 0 2";
+    QTest::newRow("o split around its consonant") << "102 98 102 104" << "0 1 1";
+    QTest::newRow("long u stroke joins the syllable before it") << "38 125 97" << "0 0 2";
+    QTest::newRow("au in two glyphs") << "120 115 32" << "0 2";
+    QTest::newRow("a sign with no consonant after it") << "98 32" << "0 1";
+    QTest::newRow("Latin passes one to one") << "32 49 50" << "0 1 2";
+    QTest::newRow("sri: one glyph, four units") << "95 97" << "0 0 0 0 1";
+}
+
+void UnicodeConversionTest::unitsMapToTheirSyllable()
+{
+    QFETCH(QString, codes);
+    QFETCH(QString, glyphOf);
+    std::vector<int> map;
+    const QString unicode = tamil::toUnicode(glyphs(codes), map);
+    QCOMPARE(unicode, tamil::toUnicode(glyphs(codes)));
+    QStringList got;
+    for (int g : map)
+        got.append(QString::number(g));
+    QCOMPARE(got.join(QLatin1Char(' ')), glyphOf);
 }
 
 QTEST_GUILESS_MAIN(UnicodeConversionTest)
