@@ -12,6 +12,7 @@
 #include <QBasicTimer>
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QTextCharFormat>
 #include <QVariant>
 #include <functional>
@@ -22,6 +23,7 @@ class QTextTable;
 namespace platform {
 
 class ObjectPainter;
+class FindReplaceDialog;
 class Ruler;
 namespace layout {
 class ColumnLayout;
@@ -292,6 +294,10 @@ public:
     void TextImport(const QString &path);
     const rtf::PageSetup &pageSetup() const { return page_; }
 
+    // The control's own find dialog (mode 1) or find and replace dialog
+    // (mode 2), modeless; other modes fail with 380.
+    void FindReplace(int mode);
+
     // Viewport pixels for a document position and back, in either view.
     QRect caretRectInView() const;
     int positionAt(const QPoint &viewportPoint) const;
@@ -430,6 +436,7 @@ private:
     QBasicTimer caretBlink_;
     double goalX_ = -1; // where Up and Down aim, kept over a run of them
     Ruler *ruler_ = nullptr;
+    QPointer<FindReplaceDialog> findDialog_;
     // What positionChanged last reported, so that an edit that also moves
     // the caret is reported once.
     int lastPosition_ = -1;
