@@ -1,5 +1,6 @@
 // The main window's construction: menus, bars, document area, status bar.
 #include "shell/MainWindow.h"
+#include "find/FindCommands.h"
 #include "recovery/Journal.h"
 #include "shell/DocumentWindow.h"
 #include "shell/Icons.h"

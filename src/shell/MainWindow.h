@@ -28,6 +28,9 @@ namespace recovery {
 class Session;
 struct JournalEntry;
 }
+namespace find {
+class FindCommands;
+}
 
 namespace shell {
 
@@ -88,6 +91,7 @@ public:
     QAction *mainButton(const QString &key) const { return mainButtons_.value(key); }
     QAction *secondButton(const QString &key) const { return secondButtons_.value(key); }
     QToolBar *mainToolbar() const { return tbToolbar_; }
+    find::FindCommands &findCommands() const { return *find_; }
     platform::Ruler *ruler() const { return ruler_; }
     QMdiArea *documentArea() const { return mdi_; }
 
@@ -143,6 +147,7 @@ private:
     void prepareTableMenu(platform::TextControl *doc);
     void customTable();
     void toggleGridLines(bool fromMenu);
+    void wireFind();
     // The zoom box's choice applied to the active document.
     void zoomBoxChoice();
     void setViewMode(int mode);
@@ -175,6 +180,7 @@ private:
     platform::CommonDialog dlgComm_;
     std::unique_ptr<files::RecentFiles> recent_;
     std::unique_ptr<recovery::Session> journals_;
+    std::unique_ptr<find::FindCommands> find_;
     // The busy pointer of the start-up sequence.
     ScreenPointer busyPointer_;
     QMdiArea *mdi_ = nullptr;

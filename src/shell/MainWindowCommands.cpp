@@ -99,6 +99,7 @@ void MainWindow::wireCommands()
     wireView();
     wireHelp();
     wireInsert();
+    wireFind();
 
     // Window
     wire("mnuWinCascade", [this] { mdi_->cascadeSubWindows(); });

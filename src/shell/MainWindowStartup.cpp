@@ -4,6 +4,7 @@
 #include "shell/FirstPlacement.h"
 #include "shell/LanguageBar.h"
 #include "shell/MainWindow.h"
+#include "find/FindCommands.h"
 #include "shell/StatusPanels.h"
 #include "shell/Twips.h"
 #include "platform/ControlError.h"
@@ -166,6 +167,9 @@ void MainWindow::storePlacement()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // A Tamil search ends first, so that its copy is in the document the
+    // close prompt offers to save.
+    find_->closeDialog();
     // Each document asks to be saved; one that stays open stops the shutdown.
     const auto windows = mdi_->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow *sub : windows) {

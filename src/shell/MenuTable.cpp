@@ -138,7 +138,9 @@ constexpr MenuRow kPopUp[] = {
     {"mnuPopAlign", "&Alignment", "", Sub | Sep, "mnuPopAlign"},
     {"mnuPopTable", "&Table", "", Sub | Sep, "mnuPopTable"},
     {"mnuPopIma", "I&nsert Image", "", R::None},
-    {"mnuPopFont", "&Font...", "", R::None},
+    {"mnuPopFont", "&Font...", "", Sep},
+    {"mnuPopFind", "F&ind...", "", R::None},
+    {"mnuPopFindR", "Find && &Replace...", "", R::None},
 };
 constexpr MenuRow kPopAlign[] = {
     {"mnuPopLAlign", "&Left Align", "", Chk},

@@ -625,10 +625,8 @@ void TestMainWindow::unbuiltCommandsAreDisabled()
 {
     Started s;
     MainWindow &w = s.window;
-    for (const char *name : {"mnuFind", "mnuPageSet"})
+    for (const char *name : {"mnuPageSet"})
         QVERIFY2(!w.action(QString::fromLatin1(name))->isEnabled(), name);
-    for (const char *key : {"Find"})
-        QVERIFY2(!w.mainButton(QString::fromLatin1(key))->isEnabled(), key);
     QVERIFY(!w.secondButton("PrintView")->isEnabled());
 }
 
@@ -687,7 +685,7 @@ void TestMainWindow::menuShortcutsReachTheMenus_data()
     QTest::addColumn<QString>("chord");
     // Menu chords typed in a document must reach the menus, not the editor.
     for (const char *chord : {"Ctrl+K", "Ctrl+E", "Ctrl+D", "Ctrl+R", "Ctrl+G", "Ctrl+J", "Ctrl+W",
-                              "Ctrl+B", "Ctrl+I", "Ctrl+U", "Ctrl+N", "F3", "F4"})
+                              "Ctrl+B", "Ctrl+I", "Ctrl+U", "Ctrl+N", "Ctrl+F", "Ctrl+H", "F3", "F4"})
         QTest::newRow(chord) << QString::fromLatin1(chord);
 }
 

@@ -1,0 +1,87 @@
+#include "find/FindCommands.h"
+#include "find/SearchCopy.h"
+#include "find/frmFind.h"
+#include "inputstate/clsCommon.h"
+#include "platform/ControlError.h"
+#include "platform/RichTextBox.h"
+#include "platform/TextControl.h"
+
+namespace find {
+
+FindCommands::FindCommands(QWidget *owner, platform::SettingsStore &settings, std::function<Document()> active,
+                           std::function<QString()> tamilFont)
+    : owner_(owner), settings_(settings), active_(std::move(active)), tamilFont_(std::move(tamilFont))
+{
+}
+
+FindCommands::~FindCommands() = default;
+
+frmFind *FindCommands::dialog() const
+{
+    return frmFind_;
+}
+
+void FindCommands::Find()
+{
+    if (TamilFindActive) {
+        showDialog();
+        return;
+    }
+    const Document document = active_();
+    if (!document.rtftext || !document.Text3)
+        return;
+    if (clsCommon::instance().LangFlag == clsCommon::kEnglish) {
+        platform::skipOnFailure([&] { document.rtftext->FindReplace(1); });
+        return;
+    }
+    frmFind *dialog = loadDialog(document);
+    platform::skipOnFailure([&] { dialog->ShowFindOnly(); });
+    platform::skipOnFailure([&] { dialog->copy().make(); });
+    TamilFindActive = true;
+}
+
+void FindCommands::FindAndReplace()
+{
+    if (TamilFindActive) {
+        showDialog();
+        return;
+    }
+    const Document document = active_();
+    if (!document.rtftext || !document.Text3)
+        return;
+    if (clsCommon::instance().LangFlag == clsCommon::kEnglish) {
+        platform::skipOnFailure([&] { document.rtftext->FindReplace(2); });
+        return;
+    }
+    frmFind *dialog = loadDialog(document);
+    platform::skipOnFailure([&] { dialog->copy().make(); });
+    clsCommon::instance().FindFlag = QStringLiteral("FindR");
+    platform::skipOnFailure([&] { dialog->ShowFindAndReplace(); });
+    TamilFindActive = true;
+}
+
+void FindCommands::closeDialog()
+{
+    if (frmFind_)
+        frmFind_->close();
+}
+
+frmFind *FindCommands::loadDialog(const Document &document)
+{
+    auto copy = std::make_unique<SearchCopy>(document.window, document.rtftext, document.Text3);
+    auto *dialog = new frmFind(std::move(copy), settings_, tamilFont_(), owner_);
+    connect(dialog, &frmFind::unloaded, this, [this] { TamilFindActive = false; });
+    frmFind_ = dialog;
+    return dialog;
+}
+
+void FindCommands::showDialog()
+{
+    if (!frmFind_)
+        return;
+    frmFind_->show();
+    frmFind_->raise();
+    frmFind_->activateWindow();
+}
+
+} // namespace find
