@@ -116,7 +116,12 @@ frmFind::frmFind(std::unique_ptr<SearchCopy> copy, platform::SettingsStore &sett
     Text2 = box(twipsRect(1440, 960, 3975, 615), this);
     Label2->setBuddy(Text2);
     chkMatchLetters = new QCheckBox(QStringLiteral("Match &letters"), this);
-    chkMatchLetters->setGeometry(twipsRect(120, 870, 1300, 255));
+    // In the gap between the two labels, in their face but not bold, so it
+    // fits beside the boxes.
+    QFont small(QStringLiteral("Arial"));
+    small.setPointSizeF(8.25);
+    chkMatchLetters->setFont(small);
+    chkMatchLetters->setGeometry(twipsRect(45, 870, 1380, 255));
     chkMatchLetters->setToolTip(QStringLiteral("Find the same Tamil letters however their glyphs spell them"));
 
     FindNext = button(QStringLiteral("&Find Next"), twipsRect(120, 1800, 1215, 375), this);
@@ -275,8 +280,15 @@ bool frmFind::eventFilter(QObject *watched, QEvent *event)
             close();
             return true;
         }
+        // An Alt chord that no enabled button took (Replace All before a
+        // match is found) must not type its letter into a box.
+        const bool box = watched == Text1 || watched == Text2;
+        if (box && (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier)
+            && !key->text().isEmpty()) {
+            return true;
+        }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (watched == Text1 || watched == Text2) && key->modifiers() == Qt::NoModifier) {
+        if (enter && box && key->modifiers() == Qt::NoModifier) {
             FindNext->click();
             return true;
         }

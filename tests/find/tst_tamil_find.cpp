@@ -151,6 +151,7 @@ private slots:
     void replaceAll_data();
     void replaceAll();
     void replaceAfterReplaceIsDisabled();
+    void altOfADisabledButtonTypesNothing();
     void closingWritesBackAndRefocuses_data();
     void closingWritesBackAndRefocuses();
     void keysFollowTheLayoutSetting_data();
@@ -344,6 +345,19 @@ void TestTamilFind::replaceAfterReplaceIsDisabled()
     QVERIFY(f->Replace->isEnabled());
     f->Replace->click();
     QCOMPARE(codesOf(e.text3()->Text()), QStringLiteral("102 32 101 104 167 32 102"));
+}
+
+void TestTamilFind::altOfADisabledButtonTypesNothing()
+{
+    Editor e;
+    e.write(QStringLiteral("naan"));
+    e.findAndReplace(QStringLiteral("naan"), QStringLiteral("ka"));
+    frmFind *f = e.dialog();
+    QVERIFY(!f->ReplaceAll->isEnabled());
+    f->Text2->setFocus();
+    QTest::keyClick(f->Text2, Qt::Key_A, Qt::AltModifier); // Replace &All, not yet enabled
+    QCOMPARE(codesOf(f->Text2->Text()), QStringLiteral("102"));
+    QCOMPARE(codesOf(e.text3()->Text()), QStringLiteral("101 104 167"));
 }
 
 void TestTamilFind::closingWritesBackAndRefocuses_data()
