@@ -48,8 +48,11 @@ Token Tokenizer::next()
             token.type = TokenType::GroupEnd;
             return token;
         }
-        if (c == '\\')
-            return controlWord();
+        if (c == '\\') {
+            if (controlWord(token))
+                return token;
+            continue; // a broken \' escape: read on, in this loop
+        }
         const char *start = pos_;
         while (pos_ < end_ && !kTextStops[static_cast<unsigned char>(*pos_)])
             ++pos_;
@@ -60,13 +63,12 @@ Token Tokenizer::next()
     return token;
 }
 
-Token Tokenizer::controlWord()
+bool Tokenizer::controlWord(Token &token)
 {
-    Token token;
     ++pos_; // the backslash
     if (pos_ >= end_) {
         token.type = TokenType::End;
-        return token;
+        return true;
     }
     const char c = *pos_;
     if (!isLetter(c)) {
@@ -78,15 +80,15 @@ Token Tokenizer::controlWord()
                 pos_ += 2;
                 token.type = TokenType::HexByte;
                 token.symbol = static_cast<unsigned char>(high * 16 + low);
-                return token;
+                return true;
             }
             // A broken \' escape stands for nothing; what follows is read as usual.
-            return next();
+            return false;
         }
         token.type = TokenType::ControlSymbol;
         // A backslash before a line break is a paragraph mark.
         token.symbol = static_cast<unsigned char>(c == '\r' ? '\n' : c);
-        return token;
+        return true;
     }
 
     const char *start = pos_;
@@ -128,7 +130,7 @@ Token Tokenizer::controlWord()
         token.text = std::string_view(pos_, std::size_t(length));
         pos_ += length;
     }
-    return token;
+    return true;
 }
 
 } // namespace rtf

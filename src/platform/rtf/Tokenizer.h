@@ -34,7 +34,9 @@ public:
     bool binaryTruncated() const { return binaryTruncated_; }
 
 private:
-    Token controlWord();
+    // Reads what follows a backslash into `token`; false when it stands for
+    // nothing (a broken \' escape) and the caller reads on.
+    bool controlWord(Token &token);
 
     const char *pos_;
     const char *end_;
