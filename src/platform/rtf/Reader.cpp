@@ -5,6 +5,7 @@
 #include "PackageObject.h"
 #include "ParagraphProperties.h"
 #include "platform/rtf/Hex.h"
+#include "PageBounds.h"
 #include "Units.h"
 #include "tamil/GlyphCodec.h"
 
@@ -38,6 +39,10 @@ void appendBounded(QByteArray &to, std::string_view bytes, qsizetype limit)
 }
 
 bool isControlByte(char16_t ch) { return ch < 0x20 && ch != '\t'; }
+
+// An indent reaches at most across the widest paper, either way; how much of
+// a page it may take is settled once the page is known.
+int length(int twips) { return std::clamp(twips, -kMaxPaper, kMaxPaper); }
 
 } // namespace
 
@@ -93,6 +98,7 @@ ReadResult Reader::read(const QByteArray &data)
 
     flushRun();
     builder_.finish(blockFormat(top().para), charFormat(top().chars), replacing_);
+    result_.page = fitted(result_.page);
     if (builder_.columnsCapped())
         warn(QStringLiteral("A table row has more than %1 cells; the rest are kept in its last cell.")
                  .arg(DocumentBuilder::kMaxColumns));
@@ -576,11 +582,11 @@ void Reader::bodyWord(const ControlWord &entry, int p, bool hasParameter)
     case Word::AlignRight: para.alignment = 1; break;
     case Word::AlignCenter: para.alignment = 2; break;
     case Word::AlignJustify: para.alignment = 3; break;
-    case Word::LeftIndent: para.leftIndent = p; break;
-    case Word::RightIndent: para.rightIndent = p; break;
-    case Word::FirstIndent: para.firstIndent = p; break;
-    case Word::SpaceBefore: para.spaceBefore = p; break;
-    case Word::SpaceAfter: para.spaceAfter = p; break;
+    case Word::LeftIndent: para.leftIndent = length(p); break;
+    case Word::RightIndent: para.rightIndent = length(p); break;
+    case Word::FirstIndent: para.firstIndent = length(p); break;
+    case Word::SpaceBefore: para.spaceBefore = std::clamp(p, 0, kMaxPaper); break;
+    case Word::SpaceAfter: para.spaceAfter = std::clamp(p, 0, kMaxPaper); break;
     case Word::LineSpacing: para.lineSpacing = std::clamp(p, -31680, 31680); break;
     case Word::LineMultiple: para.lineMultiple = p != 0; break;
     case Word::KeepTogether: para.keepTogether = on; break;
@@ -590,8 +596,8 @@ void Reader::bodyWord(const ControlWord &entry, int p, bool hasParameter)
     case Word::TabRight: para.nextTabKind = TabKind::Right; break;
     case Word::TabCenter: para.nextTabKind = TabKind::Center; break;
     case Word::TabDecimal: para.nextTabKind = TabKind::Decimal; break;
-    case Word::TabPosition: para.addTab(p); break;
-    case Word::TabBar: para.nextTabKind = TabKind::Left; para.addTab(p); break;
+    case Word::TabPosition: para.addTab(std::clamp(p, 0, kMaxPaper)); break;
+    case Word::TabBar: para.nextTabKind = TabKind::Left; para.addTab(std::clamp(p, 0, kMaxPaper)); break;
 
     case Word::Tab: appendCharacter('\t'); break;
     case Word::Line: appendCharacter(QChar::LineSeparator); break;
@@ -633,8 +639,10 @@ void Reader::tableWord(Word word, int p)
     BorderSide *border = row_.borderTarget >= 0 ? &cell.borders[std::size_t(row_.borderTarget)] : nullptr;
     switch (word) {
     case Word::RowDefault: row_ = RowDefinition(); break;
-    case Word::CellRight: row_.endCell(p); break;
-    case Word::RowLeft: row_.left = p; break;
+    // A row is never wider than the widest paper: the builder gets positions
+    // whose differences cannot overflow.
+    case Word::CellRight: row_.endCell(std::clamp(p, -kMaxPaper, kMaxPaper)); break;
+    case Word::RowLeft: row_.left = std::clamp(p, -kMaxPaper, kMaxPaper); break;
     case Word::RowGap: row_.gap = std::max(0, p); break;
     case Word::RowPaddingLeft: row_.padding[kLeft] = std::max(0, p); break;
     case Word::RowPaddingTop: row_.padding[kTop] = std::max(0, p); break;

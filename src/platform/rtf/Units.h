@@ -9,6 +9,15 @@ namespace rtf {
 constexpr qreal kTwipsPerPixel = 15.0;
 
 inline qreal twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-inline int pixelsToTwips(qreal pixels) { return qRound(pixels * kTwipsPerPixel); }
+// Saturates far beyond any page instead of overflowing: a document built
+// elsewhere (pasted HTML) may hold any length.
+inline int pixelsToTwips(qreal pixels)
+{
+    constexpr qreal kLimit = 1e9;
+    const qreal twips = pixels * kTwipsPerPixel;
+    if (!(twips > -kLimit)) // NaN too
+        return twips != twips ? 0 : int(-kLimit);
+    return twips < kLimit ? qRound(twips) : int(kLimit);
+}
 
 } // namespace rtf

@@ -1,6 +1,7 @@
 #include "Writer.h"
 
 #include "Charsets.h"
+#include "PageBounds.h"
 #include "ParagraphProperties.h"
 #include "Units.h"
 #include "tamil/GlyphCodec.h"
@@ -11,6 +12,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+
+#include <vector>
 
 namespace rtf {
 namespace {
@@ -153,14 +156,22 @@ void Writer::writeHeader()
 
 void Writer::writeFrame(const QTextFrame *frame, bool inTable)
 {
+    // Frames in frames (a nested table goes in flat) are walked with a stack
+    // of places, not by recursion: a pasted page may nest them deeply.
     const QTextBlock last = document_.lastBlock();
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+    std::vector<QTextFrame::iterator> places{frame->begin()};
+    while (!places.empty()) {
+        if (places.back().atEnd()) {
+            places.pop_back();
+            continue;
+        }
+        const QTextFrame::iterator it = places.back()++;
         if (const QTextFrame *child = it.currentFrame()) {
             const auto *table = qobject_cast<const QTextTable *>(child);
             if (table && !inTable)
-                writeTable(table);
+                writeTable(table); // its cells come back here with inTable set
             else
-                writeFrame(child, inTable); // a nested table goes in flat
+                places.push_back(child->begin());
             continue;
         }
         const QTextBlock block = it.currentBlock();
@@ -173,7 +184,8 @@ void Writer::writeTable(const QTextTable *table)
     const int rows = table->rows();
     const int columns = table->columns();
     const QList<QTextLength> constraints = table->format().columnWidthConstraints();
-    const int textWidth = std::max(page_.paperWidth - page_.marginLeft - page_.marginRight, 1440);
+    const PageSetup page = fitted(page_);
+    const int textWidth = std::max(page.paperWidth - page.marginLeft - page.marginRight, kMinTextExtent);
     QList<int> rights;
     int right = 0;
     for (int c = 0; c < columns; ++c) {
@@ -183,9 +195,11 @@ void Writer::writeTable(const QTextTable *table)
             if (length.type() == QTextLength::FixedLength)
                 width = pixelsToTwips(length.rawValue());
             else if (length.type() == QTextLength::PercentageLength)
-                width = int(textWidth * length.rawValue() / 100.0);
+                width = pixelsToTwips(twipsToPixels(textWidth) * std::clamp(length.rawValue(), 0.0, 100.0) / 100.0);
         }
-        right += std::max(width, 1);
+        // No column is wider than the widest paper, so the sum of 64 of
+        // them stays far inside an int.
+        right += std::clamp(width, 1, kMaxPaper);
         rights.append(right);
     }
 

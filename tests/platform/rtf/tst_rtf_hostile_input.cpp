@@ -1,10 +1,12 @@
 // Damaged and hostile files: each must give a document (or an error) quickly,
 // never crash, hang or take memory out of proportion to the file.
 #include "RtfTestSupport.h"
+#include "platform/rtf/PageBounds.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <cctype>
 
 using namespace rtftest;
 
@@ -17,6 +19,10 @@ private slots:
     void somethingElseIsNotRtf_data();
     void somethingElseIsNotRtf();
     void manyColumnsKeepEveryCellsText();
+    void writerNeverOverflows_data();
+    void writerNeverOverflows();
+    void pageAlwaysHasRoom_data();
+    void pageAlwaysHasRoom();
     void crashersFoundByFuzzing_data();
     void crashersFoundByFuzzing();
     void readsAndWritesTenMegabytesInLinearTime();
@@ -88,6 +94,10 @@ void TestRtfHostileInput::finishesWithTheTextThatIsThere_data()
         << QStringList{"last\ncell\nend"};
     QTest::newRow("ten thousand page breaks")
         << "{\\rtf1 a" + repeated("\\page", 10000) + " b}" << QStringList{"a", "b"};
+    QTest::newRow("three hundred thousand broken \\' escapes")
+        << "{\\rtf1 before" + repeated("\\'", 300000) + " after}" << QStringList{"before", "after"};
+    QTest::newRow("broken \\' escapes between every letter")
+        << "{\\rtf1 " + repeated("a\\'\\'z", 200000) + "}" << QStringList{"azaz"};
     QTest::newRow("thousand pictures of garbage")
         << "{\\rtf1 a" + repeated("{\\pict\\pngblip\\picwgoal999999999\\pichgoal999999999 ffff}", 1000) + " b}"
         << QStringList{"a", "b"};
@@ -150,6 +160,99 @@ void TestRtfHostileInput::manyColumnsKeepEveryCellsText()
     QCOMPARE(words.size(), 10001);
     QCOMPARE(words.at(9999), QStringLiteral("c9999"));
     QCOMPARE(words.last(), QStringLiteral("after"));
+}
+
+namespace {
+
+// Every number after the control word `word` in `rtf`.
+QList<long long> numbersAfter(const QByteArray &rtf, const QByteArray &word)
+{
+    QList<long long> numbers;
+    const QByteArray marker = "\\" + word;
+    for (qsizetype at = rtf.indexOf(marker); at >= 0; at = rtf.indexOf(marker, at + 1)) {
+        qsizetype end = at + marker.size();
+        if (end < rtf.size() && (rtf.at(end) == '-' || std::isdigit(uchar(rtf.at(end))))) {
+            qsizetype stop = end + 1;
+            while (stop < rtf.size() && std::isdigit(uchar(rtf.at(stop))))
+                ++stop;
+            numbers.append(rtf.mid(end, stop - end).toLongLong());
+        }
+    }
+    return numbers;
+}
+
+} // namespace
+
+void TestRtfHostileInput::writerNeverOverflows_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<long long>("low");
+    QTest::addColumn<long long>("high");
+
+    // Twips: nothing the writer puts out is wider than 64 columns of the
+    // widest paper, or reaches into a margin further than a page is wide.
+    const long long widest = 64LL * rtf::kMaxPaper;
+    QTest::newRow("\\cellx of plus and minus a billion, alternating")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000000000\\cellx-1000000000\\cellx1000000000\\cellx-1000000000"
+                      "\\intbl a\\cell b\\cell c\\cell d\\cell\\row}")
+        << QByteArray("cellx") << 1LL << widest;
+    QTest::newRow("\\cellx at the limits of a parameter")
+        << QByteArray("{\\rtf1\\trowd\\cellx-99999999999\\cellx99999999999\\intbl a\\cell b\\cell\\row}")
+        << QByteArray("cellx") << 1LL << widest;
+    QTest::newRow("\\li of a billion") << QByteArray("{\\rtf1\\li1000000000 text\\par}") << QByteArray("li")
+                                    << -1LL * rtf::kMaxPaper << 1LL * rtf::kMaxPaper;
+    QTest::newRow("\\fi of minus a billion") << QByteArray("{\\rtf1\\fi-1000000000 text\\par}") << QByteArray("fi")
+                                          << -1LL * rtf::kMaxPaper << 1LL * rtf::kMaxPaper;
+    QTest::newRow("\\tx of a billion") << QByteArray("{\\rtf1\\tx1000000000 text\\par}") << QByteArray("tx")
+                                    << 0LL << 1LL * rtf::kMaxPaper;
+}
+
+void TestRtfHostileInput::writerNeverOverflows()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, word);
+    QFETCH(long long, low);
+    QFETCH(long long, high);
+    QTextDocument document;
+    QVERIFY(rtf::read(data, document).error.isEmpty());
+    const QByteArray written = rtf::write(document);
+    const QList<long long> numbers = numbersAfter(written, word);
+    QVERIFY2(!numbers.isEmpty(), written.constData());
+    for (long long n : numbers)
+        QVERIFY2(n >= low && n <= high, qPrintable(QStringLiteral("\\%1%2").arg(QString::fromLatin1(word)).arg(n)));
+    if (word == "cellx") {
+        for (qsizetype i = 1; i < numbers.size(); ++i)
+            QVERIFY2(numbers.at(i) > numbers.at(i - 1), "cell edges go left to right");
+    }
+}
+
+void TestRtfHostileInput::pageAlwaysHasRoom_data()
+{
+    QTest::addColumn<QByteArray>("words");
+
+    QTest::newRow("\\paperw0") << QByteArray("\\paperw0");
+    QTest::newRow("\\paperh-1") << QByteArray("\\paperh-1");
+    QTest::newRow("\\paperw of a billion") << QByteArray("\\paperw1000000000\\paperh1000000000");
+    QTest::newRow("\\margl20000") << QByteArray("\\margl20000");
+    QTest::newRow("every margin larger than the paper")
+        << QByteArray("\\paperw3000\\paperh3000\\margl90000\\margr90000\\margt90000\\margb90000");
+    QTest::newRow("negative margins") << QByteArray("\\margl-5000\\margt-1");
+}
+
+void TestRtfHostileInput::pageAlwaysHasRoom()
+{
+    QFETCH(QByteArray, words);
+    QTextDocument document;
+    const rtf::ReadResult result = rtf::read("{\\rtf1" + words + " text\\par}", document);
+    QVERIFY(result.error.isEmpty());
+    const rtf::PageSetup &page = result.page;
+    QVERIFY(page.paperWidth >= rtf::kMinPaper && page.paperWidth <= rtf::kMaxPaper);
+    QVERIFY(page.paperHeight >= rtf::kMinPaper && page.paperHeight <= rtf::kMaxPaper);
+    QVERIFY(page.marginLeft >= 0 && page.marginRight >= 0 && page.marginTop >= 0 && page.marginBottom >= 0);
+    QVERIFY(page.paperWidth - page.marginLeft - page.marginRight >= rtf::kMinTextExtent);
+    QVERIFY(page.paperHeight - page.marginTop - page.marginBottom >= rtf::kMinTextExtent);
+    QVERIFY(rawText(document).contains(QLatin1String("text")));
 }
 
 void TestRtfHostileInput::crashersFoundByFuzzing_data()
