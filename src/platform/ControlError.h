@@ -9,6 +9,8 @@ namespace platform {
 enum FailureNumber : int {
     kInvalidCall = 5,          // an argument out of range, e.g. a caret before the text
     kTypeMismatch = 13,
+    kNotADocumentFile = 54,    // a device, pipe or socket where a file was asked for, or a file too large to read
+    kDiskFull = 61,            // a save that ran out of room on the disk (or of the user's quota)
     kFileAccess = 75,
     kObjectNotSet = 91,
     kInvalidProperty = 380,

@@ -1,14 +1,14 @@
 #include "platform/DocumentFiles.h"
 #include "platform/ControlError.h"
+#include "platform/FileSystem.h"
+#include "platform/HtmlImport.h"
+#include "platform/PageFit.h"
+#include "platform/rtf/PageBounds.h"
 #include "tamil/GlyphCodec.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QUrl>
 
 namespace platform::documents {
 
@@ -94,14 +94,13 @@ Loaded readInto(QTextDocument &document, const QByteArray &bytes, const QString 
         readRtf(bytes, document, path, loaded);
         break;
     case kHtml:
-        // Pictures named relative to the page are found beside it.
-        document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-        document.setHtml(decodeHtml(bytes));
+        readHtml(document, decodeHtml(bytes), path, loaded.warnings);
         break;
     default:
         document.setPlainText(decodeText(bytes));
         break;
     }
+    fitToPage(document, loaded.page);
     return loaded;
 }
 
@@ -113,33 +112,23 @@ void settle(QTextDocument &document)
 
 } // namespace
 
-QByteArray readFile(const QString &path)
+qint64 maxFileBytes(int format)
 {
-    QFile file(path);
-    if (!QFileInfo::exists(path))
-        fail(kFileAccess, QStringLiteral("File not found: %1").arg(path));
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        fail(kFileAccess, QStringLiteral("Can't read %1: %2")
-                              .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
-                                                                 : file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(kFileAccess, QStringLiteral("Can't read %1: %2").arg(path, file.errorString()));
-    return bytes;
+    switch (format) {
+    case kRtf: return kMaxRtfBytes;
+    case kHtml: return kMaxHtmlBytes;
+    default: return kMaxTextBytes;
+    }
+}
+
+QByteArray readFile(const QString &path, qint64 limit)
+{
+    return filesystem::readRegularFile(path, limit);
 }
 
 void writeFileAtomically(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(kFileAccess, QStringLiteral("Can't write %1: %2").arg(path, file.errorString()));
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(kFileAccess, QStringLiteral("Can't write %1: %2").arg(path, reason));
-    }
-    if (!file.commit())
-        fail(kFileAccess, QStringLiteral("Can't write %1: %2").arg(path, file.errorString()));
+    filesystem::replaceFile(path, data);
 }
 
 QString decodeText(const QByteArray &bytes)
@@ -211,7 +200,7 @@ QString decodeHtml(const QByteArray &bytes)
 Loaded load(QTextDocument &document, const QString &path, int format)
 {
     checkFormat(format);
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = readFile(path, maxFileBytes(format));
     // The RTF reader fails only on a file that is no RTF at all, and then
     // before it touches the document (the tests hold it to that); decoding
     // plain text and HTML cannot fail once the bytes are read. So the
@@ -239,18 +228,19 @@ void saveHtml(const QTextDocument &document, const QString &path)
     writeFileAtomically(path, documentHtml(document));
 }
 
-void rtfImport(QTextCursor &cursor, const QString &path)
+void rtfImport(QTextCursor &cursor, const QString &path, const rtf::PageSetup &page)
 {
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = readFile(path, kMaxRtfBytes);
     // As in load: a file the reader refuses leaves the document untouched.
     const rtf::ReadResult result = rtf::insert(bytes, cursor, {QFileInfo(path).absolutePath()});
     if (!result.error.isEmpty())
         fail(kInvalidFileFormat, QStringLiteral("%1 is no readable RTF file: %2").arg(path, result.error));
+    fitToPage(*cursor.document(), rtf::fitted(page));
 }
 
 void textImport(QTextCursor &cursor, const QString &path)
 {
-    const QString text = decodeText(readFile(path));
+    const QString text = decodeText(readFile(path, kMaxTextBytes));
     cursor.insertText(text);
 }
 

@@ -1,8 +1,12 @@
 #include "platform/EditControl.h"
+#include "platform/HtmlImport.h"
 #include "tamil/GlyphCodec.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QMimeData>
+#include <QTextDocumentFragment>
+#include <QUrl>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -373,4 +377,25 @@ int EditControl::textLength() const
     return document()->characterCount() - 1;
 }
 
+void EditControl::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasHtml() || !acceptRichText() || isReadOnly()) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const documents::TidyHtml tidy = documents::tidyHtml(source->html());
+    textCursor().insertFragment(QTextDocumentFragment::fromHtml(tidy.html, document()));
+    ensureCursorVisible();
+}
+
+QVariant EditControl::loadResource(int type, const QUrl &name)
+{
+    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
+        return QVariant(); // the document decodes those from the name itself
+    if (type == QTextDocument::ImageResource)
+        return documents::placeholderPicture();
+    return QVariant(QString());
+}
+
 } // namespace platform
+

@@ -51,6 +51,12 @@ protected:
     // A key the layout let through as it was: false leaves it to the
     // editor's own handling, true says it has been typed here.
     virtual bool typePassedKey(QKeyEvent *) { return false; }
+    // Pasted or dropped HTML is tidied as a file's is (bounded nesting, no
+    // fetching styles).
+    void insertFromMimeData(const QMimeData *source) override;
+    // What a document asks for and does not hold is never looked for on
+    // disk: a picture is a placeholder, anything else empty.
+    QVariant loadResource(int type, const QUrl &name) override;
 
 private:
     bool typePassedEnter(QKeyEvent *event);

@@ -44,7 +44,7 @@ void TextControl::RTFExport(const QString &path) const
 void TextControl::RTFImport(const QString &path)
 {
     QTextCursor cursor = textCursor();
-    documents::rtfImport(cursor, path);
+    documents::rtfImport(cursor, path, page_);
     setTextCursor(cursor);
 }
 

@@ -1,7 +1,11 @@
-// The settings store: text values, defaults, and key names in any case.
+// The settings store: text values, defaults, key names in any case, and a
+// settings file that is no file to read or replace.
 #include "platform/SettingsStore.h"
+#include "support/Files.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -12,6 +16,9 @@ private slots:
     void keyNamesIgnoreCase();
     void valuesSurviveANewStore();
     void storesUnderTheApplicationAndSection();
+    void settingsFileThatIsNoFile_data();
+    void settingsFileThatIsNoFile();
+    void settingsThroughALinkGoToItsFile();
 };
 
 void TestSettingsStore::initTestCase()
@@ -57,6 +64,81 @@ void TestSettingsStore::storesUnderTheApplicationAndSection()
              qPrintable(file)); // test mode keeps a real user's settings out of reach
     QSettings raw(file, QSettings::IniFormat);
     QCOMPARE(raw.value(QStringLiteral("Settings/Layout")).toString(), QStringLiteral("Rem"));
+}
+
+void TestSettingsStore::settingsFileThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a link to a pipe") << "link to pipe";
+    QTest::newRow("a link to /dev/zero") << "link to /dev/zero";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a file of 64 MB") << "too large";
+}
+
+void TestSettingsStore::settingsFileThatIsNoFile()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("Quillora.ini"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    if (how.contains(QLatin1String("pipe")))
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    if (how == QLatin1String("pipe"))
+        QVERIFY(QFile::rename(pipe, ini));
+    else if (how == QLatin1String("link to pipe"))
+        QVERIFY(QFile::link(pipe, ini));
+    else if (how == QLatin1String("link to /dev/zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ini));
+    else if (how == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Quillora.ini")));
+    else {
+        QFile big(ini);
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(64 << 20));
+    }
+    const QFileInfo before(ini);
+    const auto entries = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList listed = entries();
+
+    QElapsedTimer timer;
+    timer.start();
+    {
+        platform::SettingsStore store(ini);
+        QVERIFY(store.inMemoryOnly());
+        store.SaveSetting(QStringLiteral("Layout"), QStringLiteral("Rem"));
+        QCOMPARE(store.GetSetting(QStringLiteral("layout")), QStringLiteral("Rem"));
+    }
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    // Whatever it was, it still is: the store wrote nothing in its place.
+    const QFileInfo after(ini);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.size(), before.size());
+    struct stat st;
+    if (how.contains(QLatin1String("pipe")))
+        QVERIFY(::stat(QFile::encodeName(ini).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    QCOMPARE(entries(), listed);
+}
+
+void TestSettingsStore::settingsThroughALinkGoToItsFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString real = dir.filePath(QStringLiteral("real.ini"));
+    const QString ini = dir.filePath(QStringLiteral("Quillora.ini"));
+    QVERIFY(writeBytes(real, "[Settings]\nLayout=Rom\n"));
+    QVERIFY(QFile::link(real, ini));
+    {
+        platform::SettingsStore store(ini);
+        QVERIFY(!store.inMemoryOnly());
+        QCOMPARE(store.GetSetting(QStringLiteral("Layout")), QStringLiteral("Rom"));
+        store.SaveSetting(QStringLiteral("Layout"), QStringLiteral("Rem"));
+    }
+    QVERIFY(QFileInfo(ini).isSymLink());
+    QVERIFY(fileBytes(real).contains("Layout=Rem"));
 }
 
 QTEST_MAIN(TestSettingsStore)
