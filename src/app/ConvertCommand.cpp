@@ -74,6 +74,10 @@ int runConvertCommand(const QStringList &arguments)
     } catch (const platform::ControlError &e) {
         return inputError(e.description);
     }
+    // What a reader skipped, guessed or left out is worth knowing; the
+    // document is still worth having.
+    for (const QString &warning : converted.warnings)
+        std::fprintf(stderr, "quillora: warning: %s\n", qPrintable(warning));
     if (converted.unmapped > 0) // a warning: the rest of the document is still worth having
         std::fprintf(stderr, "quillora: %d %s no glyph in %s and became '?'\n", converted.unmapped,
                      converted.unmapped == 1 ? "character has" : "characters have",

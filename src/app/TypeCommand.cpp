@@ -1,4 +1,6 @@
 #include "app/TypeCommand.h"
+#include "platform/ControlError.h"
+#include "platform/FileSystem.h"
 #include "app/CommandLine.h"
 #include "input/KeyRouting.h"
 #include "inputstate/clsCommon.h"
@@ -61,16 +63,30 @@ bool parseOptions(const QStringList &args, TypeOptions &options, QString &error)
     return true;
 }
 
+// A key file is a file of at most this many keys; standard input too.
+constexpr qint64 kMaxKeys = 16 << 20;
+
 bool readKeys(const QString &path, QByteArray &keys, QString &error)
 {
-    QFile file;
-    const bool opened = path.isEmpty() ? file.open(stdin, QIODevice::ReadOnly)
-                                       : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    if (!path.isEmpty()) {
+        try {
+            keys = platform::filesystem::readRegularFile(path, kMaxKeys);
+            return true;
+        } catch (const platform::ControlError &e) {
+            error = e.description;
+            return false;
+        }
+    }
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read standard input: %1").arg(input.errorString());
         return false;
     }
-    keys = file.readAll();
+    keys = input.read(kMaxKeys + 1);
+    if (keys.size() > kMaxKeys) {
+        error = QStringLiteral("standard input holds more than %1 keys").arg(platform::filesystem::sizeText(kMaxKeys));
+        return false;
+    }
     return true;
 }
 

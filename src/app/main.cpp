@@ -2,12 +2,12 @@
 #include "app/ConvertCommand.h"
 #include "app/TypeCommand.h"
 #include "platform/ApplicationFonts.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBoxes.h"
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,10 +19,14 @@ bool isCommand(int argc, char **argv, const char *name)
     return argc > 1 && std::strcmp(argv[1], name) == 0;
 }
 
-QStringList argumentsAfterCommand(const QApplication &app)
+// The arguments from `first` on, byte for byte: a file name that is not
+// UTF-8 must reach the file it names (QCoreApplication::arguments() would
+// put U+FFFD in place of its bytes).
+QStringList rawArguments(int argc, char **argv, int first)
 {
-    QStringList args = app.arguments();
-    args.remove(0, std::min<qsizetype>(2, args.size()));
+    QStringList args;
+    for (int i = first; i < argc; ++i)
+        args.append(platform::filesystem::decodePath(QByteArray(argv[i])));
     return args;
 }
 
@@ -58,23 +62,24 @@ int main(int argc, char **argv)
     platform::registerBundledFonts();
     QApplication::setApplicationName(QStringLiteral("Quillora"));
 
+    // QApplication has taken its own options out of argv by now.
     if (isCommand(argc, argv, "type"))
-        return runTypeCommand(argumentsAfterCommand(app));
+        return runTypeCommand(rawArguments(argc, argv, 2));
     if (isCommand(argc, argv, "convert"))
-        return runConvertCommand(argumentsAfterCommand(app));
+        return runConvertCommand(rawArguments(argc, argv, 2));
 
     platform::installWidgetMessageBoxes();
     // The desktop matches the windows to the menu entry and shows its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLORA_APP_ID));
     QApplication::setWindowIcon(platform::applicationIcon(QStringLiteral(QUILLORA_APP_ID)));
     std::unique_ptr<shell::MainWindow> mainWindow;
-    const QStringList files = app.arguments().mid(1);
+    const QStringList files = rawArguments(argc, argv, 1);
     auto *splash = new shell::Splash([&mainWindow, files] {
         mainWindow = std::make_unique<shell::MainWindow>();
         mainWindow->load();
         mainWindow->show();
         for (const QString &file : files)
-            mainWindow->OpenDocument(QFileInfo(file).absoluteFilePath());
+            mainWindow->OpenDocument(platform::filesystem::absolutePath(file));
     });
     splash->show();
     return app.exec();

@@ -7,6 +7,7 @@
 #include "shell/files/RecentFiles.h"
 #include "platform/ControlError.h"
 #include "platform/DocumentFiles.h"
+#include "platform/FileSystem.h"
 #include "platform/Messages.h"
 #include "platform/TamilRuns.h"
 #include "platform/TextControl.h"
@@ -91,6 +92,9 @@ void MainWindow::OpenDocument(const QString &path)
         }
         if (fileName.isEmpty())
             return;
+        // A name with bytes that are not UTF-8 comes from the dialog or the
+        // recent list with U+FFFD in their place; find the file it shows.
+        fileName = platform::filesystem::onDiskPath(fileName);
         ++DocumentCount;
         EnableDocumentCommands();
         window = new DocumentWindow;

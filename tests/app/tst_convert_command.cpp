@@ -5,6 +5,7 @@
 #include "support/Files.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +41,10 @@ private slots:
     void legacyWarnsOfLettersWithoutGlyph();
     void odtIsAnOpenDocument();
     void unwritableOutputFails();
+    void fullDiskSaysSo();
+    void readsANameThatIsNotUtf8();
+    void pictureOfADeviceIsAPlaceholder_data();
+    void pictureOfADeviceIsAPlaceholder();
 
 private:
     struct Result {
@@ -110,6 +115,9 @@ void TestConvertCommand::badInput_data()
     QTest::newRow("missing text file") << "missing.txt" << QByteArray() << QByteArray("File not found");
     QTest::newRow("a folder") << "folder.htm" << QByteArray("<dir>") << QByteArray("folder");
     QTest::newRow("not RTF at all") << "words.rtf" << QByteArray("no rtf here") << QByteArray("RTF");
+    QTest::newRow("a .txt linked to /dev/zero") << "zero.txt" << QByteArray("<link to /dev/zero>") << QByteArray("device");
+    QTest::newRow("a pipe named .txt") << "pipe.txt" << QByteArray("<pipe>") << QByteArray("pipe");
+    QTest::newRow("an HTML file over its limit") << "big.htm" << QByteArray("<16 MB and a byte>") << QByteArray("larger than 16 MB");
 }
 
 void TestConvertCommand::badInput()
@@ -120,7 +128,14 @@ void TestConvertCommand::badInput()
 
     if (content == "<dir>")
         QVERIFY(QDir(dir_.path()).mkpath(input));
-    else if (!content.isEmpty())
+    else if (content == "<link to /dev/zero>")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path(input)));
+    else if (content == "<pipe>")
+        QVERIFY(::mkfifo(QFile::encodeName(path(input)).constData(), 0600) == 0);
+    else if (content == "<16 MB and a byte>") {
+        QFile big(path(input));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize((16 << 20) + 1));
+    } else if (!content.isEmpty())
         QVERIFY(writeBytes(path(input), content));
 
     // A new output is not created; an old one is left as it was.
@@ -285,6 +300,68 @@ void TestConvertCommand::unwritableOutputFails()
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.startsWith("quillora: ") && r.err.count('\n') == 1, r.err.constData());
     QCOMPARE(fileBytes(notAFolder), QByteArray("plain words"));
+}
+
+void TestConvertCommand::fullDiskSaysSo()
+{
+    // A disk of 64 KB of its own, in a mount namespace of the command's own.
+    const QString disk = path(QStringLiteral("small-disk"));
+    QVERIFY(QDir().mkpath(disk));
+    QVERIFY(writeBytes(path(QStringLiteral("long.txt")), QByteArray("many plain words ").repeated(20000)));
+    const QString mount = QStringLiteral("mount -t tmpfs -o size=64k quillora-test \"$1\" && ");
+    const QString command = QStringLiteral("exec \"$0\" convert \"$2\" \"$1/out.txt\"");
+    QProcess probe;
+    QString unshare;
+    for (const QString &options : {QStringLiteral("-m"), QStringLiteral("-rm")}) {
+        probe.start(QStringLiteral("unshare"), {options, QStringLiteral("sh"), QStringLiteral("-c"),
+                                                mount + QStringLiteral("true"), QStringLiteral("sh"), disk});
+        if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
+            unshare = options;
+            break;
+        }
+    }
+    if (unshare.isEmpty())
+        QSKIP("no mount namespace here (unshare -m and -rm both failed): a full disk cannot be made");
+    QProcess p;
+    p.start(QStringLiteral("unshare"), {unshare, QStringLiteral("sh"), QStringLiteral("-c"), mount + command,
+                                        QStringLiteral(QUILLORA_BINARY), disk, path(QStringLiteral("long.txt"))});
+    QVERIFY(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.startsWith("quillora: ") && err.contains("the disk is full"), err.constData());
+}
+
+void TestConvertCommand::readsANameThatIsNotUtf8()
+{
+    // "caf\xe9.txt", a Latin-1 name, made and named by the shell byte for byte.
+    QProcess p;
+    p.setWorkingDirectory(dir_.path());
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                        QStringLiteral("name=$(printf 'caf\\351.txt') && printf 'plain words' > \"$name\" && "
+                                                       "\"$0\" convert \"$name\" latin.rtf; status=$?; rm -f \"$name\"; exit $status"),
+                                        QStringLiteral(QUILLORA_BINARY)});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    QVERIFY(fileBytes(path(QStringLiteral("latin.rtf"))).contains("plain words"));
+}
+
+void TestConvertCommand::pictureOfADeviceIsAPlaceholder_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("to RTF") << "device.rtf";
+    QTest::newRow("to ODT") << "device.odt";
+    QTest::newRow("to PDF") << "device.pdf";
+}
+
+void TestConvertCommand::pictureOfADeviceIsAPlaceholder()
+{
+    QFETCH(QString, output);
+    QVERIFY(writeBytes(path(QStringLiteral("device.htm")), "<p>before<img src=\"/dev/zero\">after</p>"));
+    const Result r = run({path(QStringLiteral("device.htm")), path(output)});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY2(r.err.startsWith("quillora: warning: Pictures") && r.err.contains("/dev/zero"), r.err.constData());
+    if (output.endsWith(QLatin1String(".rtf")))
+        QVERIFY(fileBytes(path(output)).contains("\\picw16\\pich16"));
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)
