@@ -384,7 +384,7 @@ void EditControl::insertFromMimeData(const QMimeData *source)
         return;
     }
     const documents::TidyHtml tidy = documents::tidyHtml(source->html());
-    textCursor().insertFragment(QTextDocumentFragment::fromHtml(tidy.html, document()));
+    textCursor().insertFragment(QTextDocumentFragment::fromHtml(tidy.html(), document()));
     ensureCursorVisible();
 }
 

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVariant>
@@ -238,7 +240,11 @@ struct Attribute {
 
 class Tidy {
 public:
-    explicit Tidy(const QString &html) : in_(html), n_(html.size()) { out_.reserve(n_ + n_ / 16 + 64); }
+    Tidy(const QString &html, qsizetype pieceChars)
+        : in_(html), n_(html.size()), pieceChars_(pieceChars)
+    {
+        out_.reserve((pieceChars > 0 ? std::min(n_, pieceChars) : n_) + 1024);
+    }
 
     TidyHtml run()
     {
@@ -255,7 +261,7 @@ public:
             tag();
         }
         flushStyle();
-        result_.html = std::move(out_);
+        result_.pieces.append(std::move(out_));
         return std::move(result_);
     }
 
@@ -263,6 +269,7 @@ private:
     struct Open {
         QString name;    // as the page wrote it
         QString emitted; // as handed on; empty when left out
+        QString tag;     // the start tag handed on, to open it again in the next piece
         bool table = false;     // a table (or frame) handed on
         bool flatTable = false; // a table read flat
     };
@@ -468,15 +475,15 @@ private:
                 || name == QLatin1String("colgroup")) {
                 result_.tablesFlattened = true;
                 if (opens)
-                    push({name, QString(), false, name == QLatin1String("table")});
+                    push({name, QString(), QString(), false, name == QLatin1String("table")});
                 return;
             }
             if (name == QLatin1String("td") || name == QLatin1String("th") || name == QLatin1String("caption")) {
                 // Each cell of a flat table is a block of its own.
                 std::vector<Attribute> none;
-                emitStart(QStringLiteral("div"), none, !opens);
+                const QString tag = emitStart(QStringLiteral("div"), none, !opens);
                 if (opens)
-                    push({name, QStringLiteral("div")});
+                    push({name, QStringLiteral("div"), tag});
                 return;
             }
         } else if (name == QLatin1String("tr") && !hasOpen(QLatin1String("table"))) {
@@ -493,13 +500,15 @@ private:
                 return start(name, attrs, closed);
             start(QStringLiteral("tr"), none, false);
         }
-        emitStart(name, attrs, closed && !isVoid);
+        const QString tag = emitStart(name, attrs, closed && !isVoid);
         if (opens)
-            push({name, name, frame || name == QLatin1String("table")});
+            push({name, name, tag, frame || name == QLatin1String("table")});
     }
 
-    void emitStart(const QString &name, std::vector<Attribute> &attrs, bool closed)
+    // Hands on a start tag; returns it.
+    QString emitStart(const QString &name, std::vector<Attribute> &attrs, bool closed)
     {
+        const qsizetype begin = out_.size();
         out_ += QLatin1Char('<');
         out_ += name;
         for (Attribute &a : attrs) {
@@ -521,6 +530,7 @@ private:
             out_ += QLatin1Char('"');
         }
         out_ += closed ? QLatin1String("/>") : QLatin1String(">");
+        return out_.mid(begin);
     }
 
     void end(const QString &name)
@@ -554,6 +564,55 @@ private:
         }
         // Whatever was left out for depth was inside what just closed.
         overflow_.clear();
+        if (pieceChars_ > 0 && out_.size() >= pieceChars_ && canCutAfter(name))
+            cut();
+    }
+
+    // A piece may end after a block or a table row, while nothing is open
+    // that a cut would split visibly: a paragraph, a list, a cell, a frame, a
+    // table inside a table, the head.
+    bool canCutAfter(const QString &name) const
+    {
+        static const QSet<QString> blockEnds{"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "tr", "table", "tbody",
+                                             "thead", "tfoot", "blockquote", "center", "pre", "ul", "ol", "dl", "address"};
+        static const QSet<QString> unsplittable{"p", "li", "ul", "ol", "dl", "dt", "dd", "pre", "head", "title",
+                                                "style", "script", "td", "th", "tr", "caption"};
+        if (!blockEnds.contains(name) || sheets_.size() > kMaxRepeatedSheets)
+            return false;
+        int tables = 0;
+        for (const Open &open : stack_) {
+            if (open.emitted.isEmpty() || unsplittable.contains(open.emitted))
+                return false;
+            if (open.table) {
+                if (open.emitted != QLatin1String("table"))
+                    return false; // a frame
+                ++tables;
+            }
+        }
+        const QString top = stack_.empty() ? QString() : stack_.back().emitted;
+        return tables == 0
+            || (tables == 1
+                && (top == QLatin1String("table") || top == QLatin1String("tbody") || top == QLatin1String("thead")
+                    || top == QLatin1String("tfoot")));
+    }
+
+    void cut()
+    {
+        for (auto open = stack_.rbegin(); open != stack_.rend(); ++open) {
+            out_ += QLatin1String("</");
+            out_ += open->emitted;
+            out_ += QLatin1Char('>');
+        }
+        result_.pieces.append(std::move(out_));
+        out_ = QString();
+        out_.reserve(pieceChars_ + 1024);
+        if (!sheets_.isEmpty()) {
+            out_ += QLatin1String("<style>");
+            out_ += sheets_;
+            out_ += QLatin1String("</style>");
+        }
+        for (const Open &open : stack_)
+            out_ += open.tag;
     }
 
     void text(QStringView run)
@@ -595,13 +654,21 @@ private:
                 safe += c;
         }
         out_ += safe;
+        if (sheets_.size() <= kMaxRepeatedSheets)
+            sheets_ += safe;
         styleText_.clear();
     }
+
+    // Style sheets larger than this are not repeated in every piece; such a
+    // page stays in one piece.
+    static constexpr qsizetype kMaxRepeatedSheets = 64 * 1024;
 
     const QString &in_;
     qsizetype pos_ = 0;
     const qsizetype n_;
+    const qsizetype pieceChars_;
     QString out_;
+    QString sheets_; // every style sheet so far, cleaned
     std::vector<Open> stack_;
     QHash<QString, int> overflow_; // start tags left out for depth, by name
     int tables_ = 0;
@@ -730,9 +797,9 @@ QString listed(const QStringList &names)
 
 } // namespace
 
-TidyHtml tidyHtml(const QString &html)
+TidyHtml tidyHtml(const QString &html, qsizetype pieceChars)
 {
-    return Tidy(html).run();
+    return Tidy(html, pieceChars).run();
 }
 
 QVariant placeholderPicture()
@@ -755,7 +822,7 @@ QVariant placeholderPicture()
 
 void readHtml(QTextDocument &document, const QString &html, const QString &path, QStringList &warnings)
 {
-    const TidyHtml tidy = tidyHtml(html);
+    const TidyHtml tidy = tidyHtml(html, kHtmlPieceChars);
     const QUrl base = QUrl::fromLocalFile(filesystem::absolutePath(path));
     document.setBaseUrl(base);
     // Every picture the page names is in the document before Qt asks for
@@ -773,7 +840,16 @@ void readHtml(QTextDocument &document, const QString &html, const QString &path,
             document.addResource(QTextDocument::ImageResource, base.resolved(QUrl(asked)), picture);
         }
     }
-    document.setHtml(tidy.html);
+    // The first piece as a whole page (its body, its root frame), the others
+    // added at the end, each in a paragraph of its own.
+    document.setHtml(tidy.pieces.first());
+    QTextCursor end(&document);
+    for (qsizetype i = 1; i < tidy.pieces.size(); ++i) {
+        end.movePosition(QTextCursor::End);
+        if (end.block().length() > 1)
+            end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        end.insertHtml(tidy.pieces.at(i));
+    }
 
     if (!pictures.refused().isEmpty())
         warnings.append(QStringLiteral("Pictures that are not files in the page's folder, or not readable pictures, "

@@ -8,6 +8,7 @@
 // read flat, and nothing left that could fetch a file.
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QTextDocument;
 
@@ -23,8 +24,18 @@ constexpr int kMaxHtmlTableNesting = 8;
 constexpr qint64 kMaxPictureFileBytes = 16 << 20;
 constexpr qint64 kMaxPictureBytes = 512 << 20;
 
+// A page larger than this is handed to Qt in pieces of about this size, cut
+// between blocks or table rows: Qt's importer keeps a large record of every
+// element until the whole page is read (about a kilobyte for a table cell of
+// a dozen bytes), and the pieces keep that to one piece's worth.
+constexpr qsizetype kHtmlPieceChars = 256 * 1024;
+
 struct TidyHtml {
-    QString html;
+    // The page, in one piece, or in pieces that each close what is open at
+    // the cut and open it again (a table cut between rows goes on as a new
+    // table), each with the page's style sheets.
+    QStringList pieces;
+    QString html() const { return pieces.join(QString()); }
     // Every name the page gives a picture by (img src, background), once
     // each, exactly as Qt's importer will ask for it.
     QStringList pictures;
@@ -33,7 +44,8 @@ struct TidyHtml {
     bool fetchesRemoved = false; // style sheets linked or imported, url() in styles
 };
 
-TidyHtml tidyHtml(const QString &html);
+// `pieceChars` 0 keeps the page in one piece.
+TidyHtml tidyHtml(const QString &html, qsizetype pieceChars = 0);
 
 // Replaces `document` with the page `html`, read from the file `path`.
 // Pictures come only from regular files in the page's folder or below it;

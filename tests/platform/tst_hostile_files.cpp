@@ -132,6 +132,8 @@ private slots:
     void refusesWhatIsNoDocument();
     void picturesOnlyFromBesideThePage_data();
     void picturesOnlyFromBesideThePage();
+    void largePagesReadInPieces_data();
+    void largePagesReadInPieces();
     void crashersFoundByFuzzing_data();
     void crashersFoundByFuzzing();
 
@@ -366,13 +368,62 @@ void TestHostileFiles::picturesOnlyFromBesideThePage()
     QVERIFY2(timer.elapsed() < kTimeLimitMs, qPrintable(QString::number(timer.elapsed())));
 }
 
+void TestHostileFiles::largePagesReadInPieces_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    const QByteArray sheet = "<html><head><style>.late { color: #ff0000 } td { font-style: italic }</style></head><body>";
+    QByteArray paragraphs = sheet + "<font face=\"Liberation Serif\">";
+    for (int i = 0; i < 20000; ++i)
+        paragraphs += "<p align=right style=\"margin-left: 30px\">paragraph " + QByteArray::number(i) + " <b>bold</b></p>\n";
+    QTest::newRow("a megabyte of paragraphs in a font") << paragraphs + "<p class=late>last</p></font></body></html>";
+    QByteArray table = sheet + "<table border=1 cellpadding=3>";
+    for (int i = 0; i < 20000; ++i)
+        table += "<tr><td>row " + QByteArray::number(i) + "</td><td><b>x</b></td></tr>\n";
+    QTest::newRow("a table of a megabyte") << table + "<tr><td class=late>last</td></tr></table></body></html>";
+}
+
+void TestHostileFiles::largePagesReadInPieces()
+{
+    QFETCH(QByteArray, html);
+    const QString file = path(QStringLiteral("large.htm"));
+    QVERIFY(writeBytes(file, html));
+    QTextDocument pieces;
+    docs::load(pieces, file, docs::kHtml);
+    QTextDocument whole;
+    whole.setHtml(QString::fromUtf8(html));
+    QVERIFY(docs::tidyHtml(QString::fromUtf8(html), docs::kHtmlPieceChars).pieces.size() > 2);
+
+    // The same text, but for empty paragraphs where a table was cut in two.
+    const auto lines = [](const QTextDocument &document) {
+        return docs::documentText(document).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    QCOMPARE(lines(pieces), lines(whole));
+    // The same formats to the end: the style sheet, a paragraph's alignment
+    // and margin, a font around it all, bold runs.
+    const auto last = [](QTextDocument &document) {
+        QTextCursor cursor = document.find(QStringLiteral("last"));
+        return std::make_pair(cursor.charFormat(), cursor.blockFormat());
+    };
+    const auto [piecesChars, piecesBlock] = last(pieces);
+    const auto [wholeChars, wholeBlock] = last(whole);
+    QCOMPARE(piecesChars.foreground().color(), QColor(Qt::red));
+    QCOMPARE(piecesChars.fontItalic(), wholeChars.fontItalic());
+    QCOMPARE(piecesChars.fontFamilies(), wholeChars.fontFamilies());
+    QTextCursor bold = pieces.find(QStringLiteral("paragraph 19999"));
+    if (!bold.isNull()) {
+        QCOMPARE(bold.blockFormat().alignment(), Qt::AlignRight | Qt::AlignAbsolute);
+        QCOMPARE(bold.blockFormat().leftMargin(), 30.0);
+        QCOMPARE(pieces.find(QStringLiteral("bold"), bold).charFormat().fontWeight(), int(QFont::Bold));
+    }
+}
+
 void TestHostileFiles::crashersFoundByFuzzing_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("format");
     int rows = 0;
-    for (const auto &[folder, format] : {std::pair{"fuzz-html", int(docs::kHtml)}, std::pair{"fuzz-text", int(docs::kPlainText)}}) {
-        const QDir dir(QStringLiteral(FIXTURES) + QLatin1Char('/') + QLatin1String(folder));
+    for (const auto &[folder, format] : {std::pair{"html", int(docs::kHtml)}, std::pair{"text", int(docs::kPlainText)}}) {
+        const QDir dir(QStringLiteral(FUZZ_CRASHERS) + QLatin1Char('/') + QLatin1String(folder));
         for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
             QTest::newRow(qPrintable(QLatin1String(folder) + QLatin1Char('/') + name)) << dir.filePath(name) << format;
             ++rows;
