@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench install package clean fuzz
+.PHONY: all deps build run test bench install package clean fuzz sanitize-test
 
 all: build
 
@@ -38,17 +38,21 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)
 
-# The RTF reader under libFuzzer with ASan and UBSan, in its own build tree.
-# The corpus starts from the RTF fixtures; crashes land in build-fuzz/crashes.
+# The tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# readers' fuzzers (RTF, HTML, plain text) under libFuzzer, in one clang build
+# tree of their own. Crashes found land in tests/fuzz/crashers/.
+SAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 300
-FUZZ_BUILD ?= build-fuzz
-fuzz:
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORA_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_rtf_reader
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/crashes
-	cp -n tests/platform/rtf/fixtures/*.rtf $(FUZZ_BUILD)/corpus/
-	-cp -n tests/platform/rtf/fixtures/fuzz/* $(FUZZ_BUILD)/corpus/ 2>/dev/null
-	cd $(FUZZ_BUILD) && nice -n 10 ./tests/platform/rtf/fuzz_rtf_reader -max_total_time=$(FUZZ_SECONDS) \
-	  -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix=crashes/ corpus
+
+$(SAN_BUILD)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORA_FUZZ=ON
+
+sanitize-test: deps $(SAN_BUILD)/CMakeCache.txt
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps $(SAN_BUILD)/CMakeCache.txt
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzz_rtf_reader fuzz_html_reader fuzz_text_reader
+	scripts/run-fuzzers $(SAN_BUILD) $(FUZZ_SECONDS)

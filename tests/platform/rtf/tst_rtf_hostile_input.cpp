@@ -258,9 +258,9 @@ void TestRtfHostileInput::pageAlwaysHasRoom()
 void TestRtfHostileInput::crashersFoundByFuzzing_data()
 {
     QTest::addColumn<QString>("file");
-    const QDir dir(QStringLiteral(RTF_FIXTURES) + QStringLiteral("/fuzz"));
+    const QDir dir(QStringLiteral(FUZZ_CRASHERS "/rtf"));
     for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(name)) << QStringLiteral("fuzz/") + name;
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
     if (dir.entryList(QDir::Files).isEmpty())
         QTest::newRow("no crasher found yet") << QString();
 }
@@ -273,7 +273,9 @@ void TestRtfHostileInput::crashersFoundByFuzzing()
     QTextDocument document;
     QElapsedTimer timer;
     timer.start();
-    rtf::read(fixture(file), document);
+    QFile crasher(file);
+    QVERIFY(crasher.open(QIODevice::ReadOnly));
+    rtf::read(crasher.readAll(), document);
     QVERIFY(timer.elapsed() < kTimeLimitMs);
     QTextDocument again;
     QVERIFY(rtf::read(rtf::write(document), again).error.isEmpty());
