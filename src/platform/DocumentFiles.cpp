@@ -86,21 +86,28 @@ void readRtf(const QByteArray &bytes, QTextDocument &document, const QString &pa
 }
 
 // The file read into `document`, which must be empty.
-Loaded readInto(QTextDocument &document, const QByteArray &bytes, const QString &path, int format)
+// `bytes` are let go as soon as they are decoded: a document can take many
+// times the file's size, and every copy counts.
+Loaded readInto(QTextDocument &document, QByteArray bytes, const QString &path, int format)
 {
     Loaded loaded;
     switch (format) {
     case kRtf:
         readRtf(bytes, document, path, loaded);
         break;
-    case kHtml:
-        readHtml(document, decodeHtml(bytes), path, loaded.warnings);
-        break;
-    default:
-        document.setPlainText(decodeText(bytes));
+    case kHtml: {
+        QString html = decodeHtml(bytes);
+        bytes = QByteArray();
+        readHtml(document, std::move(html), path, loaded.warnings);
         break;
     }
-    fitToPage(document, loaded.page);
+    default: {
+        const QString text = decodeText(bytes);
+        bytes = QByteArray();
+        document.setPlainText(text);
+        break;
+    }
+    }
     return loaded;
 }
 
@@ -200,14 +207,22 @@ QString decodeHtml(const QByteArray &bytes)
 Loaded load(QTextDocument &document, const QString &path, int format)
 {
     checkFormat(format);
-    const QByteArray bytes = readFile(path, maxFileBytes(format));
+    QByteArray bytes = readFile(path, maxFileBytes(format));
     // The RTF reader fails only on a file that is no RTF at all, and then
     // before it touches the document (the tests hold it to that); decoding
     // plain text and HTML cannot fail once the bytes are read. So the
     // document can take the file directly, with no second copy.
-    if (format != kRtf)
+    // Nothing of reading a file is to be undone; recording it would only
+    // take memory (the pieces of a large page, the fitting to the page).
+    const bool undo = document.isUndoRedoEnabled();
+    if (format != kRtf) {
         document.clear();
-    const Loaded loaded = readInto(document, bytes, path, format);
+        document.setUndoRedoEnabled(false);
+    }
+    const Loaded loaded = readInto(document, std::move(bytes), path, format);
+    document.setUndoRedoEnabled(false);
+    fitToPage(document, loaded.page);
+    document.setUndoRedoEnabled(undo);
     settle(document);
     return loaded;
 }

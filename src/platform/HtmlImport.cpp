@@ -820,9 +820,10 @@ QVariant placeholderPicture()
     return box;
 }
 
-void readHtml(QTextDocument &document, const QString &html, const QString &path, QStringList &warnings)
+void readHtml(QTextDocument &document, QString html, const QString &path, QStringList &warnings)
 {
-    const TidyHtml tidy = tidyHtml(html, kHtmlPieceChars);
+    TidyHtml tidy = tidyHtml(html, kHtmlPieceChars);
+    html = QString();
     const QUrl base = QUrl::fromLocalFile(filesystem::absolutePath(path));
     document.setBaseUrl(base);
     // Every picture the page names is in the document before Qt asks for
@@ -843,12 +844,14 @@ void readHtml(QTextDocument &document, const QString &html, const QString &path,
     // The first piece as a whole page (its body, its root frame), the others
     // added at the end, each in a paragraph of its own.
     document.setHtml(tidy.pieces.first());
+    tidy.pieces.first() = QString();
     QTextCursor end(&document);
     for (qsizetype i = 1; i < tidy.pieces.size(); ++i) {
         end.movePosition(QTextCursor::End);
         if (end.block().length() > 1)
             end.insertBlock(QTextBlockFormat(), QTextCharFormat());
         end.insertHtml(tidy.pieces.at(i));
+        tidy.pieces[i] = QString();
     }
 
     if (!pictures.refused().isEmpty())

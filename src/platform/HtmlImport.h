@@ -28,7 +28,7 @@ constexpr qint64 kMaxPictureBytes = 512 << 20;
 // between blocks or table rows: Qt's importer keeps a large record of every
 // element until the whole page is read (about a kilobyte for a table cell of
 // a dozen bytes), and the pieces keep that to one piece's worth.
-constexpr qsizetype kHtmlPieceChars = 256 * 1024;
+constexpr qsizetype kHtmlPieceChars = 64 * 1024;
 
 struct TidyHtml {
     // The page, in one piece, or in pieces that each close what is open at
@@ -52,7 +52,7 @@ TidyHtml tidyHtml(const QString &html, qsizetype pieceChars = 0);
 // any other picture (elsewhere on disk, a device, on the network, too large,
 // not a picture) shows as a placeholder. What was changed or left out is
 // added to `warnings`.
-void readHtml(QTextDocument &document, const QString &html, const QString &path, QStringList &warnings);
+void readHtml(QTextDocument &document, QString html, const QString &path, QStringList &warnings);
 
 // A picture no file is read for: a light box with a frame.
 QVariant placeholderPicture();
