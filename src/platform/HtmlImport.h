@@ -22,7 +22,7 @@ constexpr int kMaxHtmlTableNesting = 8;
 // A picture file beside a page is read up to this size; pictures of one page
 // are decoded up to this many bytes in all.
 constexpr qint64 kMaxPictureFileBytes = 16 << 20;
-constexpr qint64 kMaxPictureBytes = 512 << 20;
+constexpr qint64 kMaxPictureBytes = 256 << 20;
 
 // A page larger than this is handed to Qt in pieces of about this size, cut
 // between blocks or table rows: Qt's importer keeps a large record of every

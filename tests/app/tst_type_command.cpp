@@ -85,6 +85,7 @@ void TestTypeCommand::badArguments_data()
     QTest::newRow("unknown option") << QStringList{"--fast"} << 2;
     QTest::newRow("two key files") << QStringList{"a", "b"} << 2;
     QTest::newRow("missing key file") << QStringList{"/nonexistent/keys.txt"} << 1;
+    QTest::newRow("a device as key file") << QStringList{"/dev/zero"} << 1;
 }
 
 void TestTypeCommand::badArguments()
