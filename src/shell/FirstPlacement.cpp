@@ -22,4 +22,28 @@ QRect firstStartGeometry(const QRect &available, const QSize &designed)
     return placed;
 }
 
+QRect onScreen(const QRect &stored, const QList<QRect> &available)
+{
+    const QRect *best = nullptr;
+    qint64 bestShown = -1;
+    for (const QRect &area : available) {
+        if (area.isEmpty())
+            continue;
+        if (area.contains(stored))
+            return stored;
+        const QRect shown = area.intersected(stored);
+        const qint64 shownArea = shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
+        if (shownArea > bestShown) {
+            best = &area;
+            bestShown = shownArea;
+        }
+    }
+    if (!best)
+        return stored;
+    QRect placed(stored.topLeft(), stored.size().boundedTo(best->size()));
+    placed.moveLeft(std::clamp(placed.left(), best->left(), best->right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), best->top(), best->bottom() - placed.height() + 1));
+    return placed;
+}
+
 } // namespace shell

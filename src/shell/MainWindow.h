@@ -120,6 +120,7 @@ private:
     void LoadMainSettings();
     void ApplyViewSettings();
     void restorePlacement();
+    void keepOnScreen();
     void storePlacement();
     // Runs a start-up step; a failure is shown and the next step runs.
     void startupStep(const std::function<void()> &step);

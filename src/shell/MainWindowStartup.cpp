@@ -127,14 +127,37 @@ void MainWindow::restorePlacement()
             setGeometry(firstStartGeometry(shownOn->availableGeometry(), size()));
         return;
     }
-    // Each value is applied as soon as it is read: a bad one keeps the rest as they were.
-    move(twipsToPixels(storedNumber(settings_.GetSetting(QStringLiteral("MainLeft"), QStringLiteral("0")))), y());
-    move(x(), twipsToPixels(storedNumber(settings_.GetSetting(QStringLiteral("MainTop"), QStringLiteral("0")))));
-    resize(twipsToPixels(storedNumber(
-               settings_.GetSetting(QStringLiteral("MainWidth"), QString::number(pixelsToTwips(width()))))),
-           height());
-    resize(width(), twipsToPixels(storedNumber(settings_.GetSetting(QStringLiteral("MainHeight"),
-                                                                    QString::number(pixelsToTwips(height()))))));
+    // Each value is applied as soon as it is read: a bad one keeps the rest as
+    // they were. Whatever was applied is then brought onto today's screens: a
+    // position stored on a screen since removed would put the window out of sight.
+    const auto pixels = [this](const char *key, int fallback) {
+        // Far beyond any screen, and small enough to stay a whole number of pixels.
+        constexpr double kFar = 1e7;
+        const double twips = storedNumber(settings_.GetSetting(QLatin1String(key), QString::number(fallback)));
+        return twipsToPixels(std::clamp(twips, -kFar, kFar));
+    };
+    try {
+        move(pixels("MainLeft", 0), y());
+        move(x(), pixels("MainTop", 0));
+        resize(pixels("MainWidth", pixelsToTwips(width())), height());
+        resize(width(), pixels("MainHeight", pixelsToTwips(height())));
+    } catch (const ControlError &) {
+        keepOnScreen();
+        throw;
+    }
+    keepOnScreen();
+}
+
+void MainWindow::keepOnScreen()
+{
+    QList<QRect> screens;
+    for (const QScreen *each : QGuiApplication::screens())
+        screens.append(each->availableGeometry());
+    const QRect placed = onScreen(QRect(pos(), size()), screens);
+    if (placed != QRect(pos(), size())) {
+        move(placed.topLeft());
+        resize(placed.size());
+    }
 }
 
 void MainWindow::ApplyViewSettings()

@@ -54,6 +54,10 @@ private slots:
     void firstStartWithEmptyStore();
     void firstStartGeometry_data();
     void firstStartGeometry();
+    void storedPlacementOnScreen_data();
+    void storedPlacementOnScreen();
+    void placementOffScreenIsBroughtBack_data();
+    void placementOffScreenIsBroughtBack();
     void layoutSettingAtStartUp_data();
     void layoutSettingAtStartUp();
     void badPlacementIsReportedAndStartUpGoesOn();
@@ -174,6 +178,64 @@ void TestMainWindow::firstStartGeometry()
     const QRect placed = shell::firstStartGeometry(available, designed);
     QCOMPARE(placed, expected);
     QVERIFY(available.contains(placed));
+}
+
+void TestMainWindow::storedPlacementOnScreen_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QRect>("expected");
+    const QList<QRect> one{QRect(0, 0, 1920, 1050)};
+    const QList<QRect> two{QRect(0, 0, 1920, 1050), QRect(1920, 0, 1280, 1024)};
+    QTest::newRow("on the screen: as it was") << QRect(100, 80, 700, 500) << one << QRect(100, 80, 700, 500);
+    QTest::newRow("far off to the right: at the right edge")
+        << QRect(100000, 80, 700, 500) << one << QRect(1220, 80, 700, 500);
+    QTest::newRow("far above and to the left: at the top left corner")
+        << QRect(-100000, -90000, 700, 500) << one << QRect(0, 0, 700, 500);
+    QTest::newRow("half below the bottom: moved up") << QRect(100, 800, 700, 500) << one << QRect(100, 550, 700, 500);
+    QTest::newRow("larger than the screen: as large as it") << QRect(-5, -5, 5000, 4000) << one << QRect(0, 0, 1920, 1050);
+    QTest::newRow("wholly on the second screen: as it was")
+        << QRect(2000, 100, 700, 500) << two << QRect(2000, 100, 700, 500);
+    QTest::newRow("mostly on the second screen, off its bottom: onto it")
+        << QRect(1800, 900, 700, 500) << two << QRect(1920, 524, 700, 500);
+    QTest::newRow("a screen since removed: onto the first")
+        << QRect(3500, 100, 700, 500) << one << QRect(1220, 100, 700, 500);
+    QTest::newRow("no screen known: as it was") << QRect(100000, 80, 700, 500) << QList<QRect>() << QRect(100000, 80, 700, 500);
+}
+
+void TestMainWindow::storedPlacementOnScreen()
+{
+    QFETCH(QRect, stored);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QRect, expected);
+    QCOMPARE(shell::onScreen(stored, screens), expected);
+}
+
+void TestMainWindow::placementOffScreenIsBroughtBack_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::newRow("a million pixels to the right and below") << "15000000" << "15000000";
+    QTest::newRow("far above and to the left") << "-15000000" << "-15000000";
+    QTest::newRow("beyond any whole number of pixels") << "1e300" << "-1e300";
+}
+
+void TestMainWindow::placementOffScreenIsBroughtBack()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    platform::SettingsStore store;
+    store.SaveSetting(QStringLiteral("MainLeft"), left);
+    store.SaveSetting(QStringLiteral("MainTop"), top);
+    store.SaveSetting(QStringLiteral("MainWidth"), QStringLiteral("9000"));
+    store.SaveSetting(QStringLiteral("MainHeight"), QStringLiteral("6000"));
+    MessageRecorder messages;
+    Started s;
+    QVERIFY(messages.shown.isEmpty());
+    const QRect placed(s.window.pos(), s.window.size());
+    QVERIFY2(s.window.screen()->availableGeometry().contains(placed),
+             qPrintable(QStringLiteral("%1,%2").arg(placed.x()).arg(placed.y())));
+    QCOMPARE(placed.size(), QSize(shell::twipsToPixels(9000), shell::twipsToPixels(6000)));
 }
 
 void TestMainWindow::layoutSettingAtStartUp_data()
