@@ -2,7 +2,9 @@
 #include "platform/ControlError.h"
 #include "platform/DocumentFiles.h"
 #include "platform/TamilRuns.h"
+#include "platform/rtf/Units.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -41,8 +43,25 @@ QPageLayout pageLayout(const rtf::PageSetup &page)
                        QPageLayout::Point);
 }
 
-QByteArray pdfBytes(const QTextDocument &document, const rtf::PageSetup &page)
+// Qt places text in 26.6 fixed point, which holds positions below 2^25 units;
+// a document laid out taller than that came out as one blank page. Half of
+// it, so that sums of positions stay in range too: about 19,000 Letter pages.
+constexpr qreal kMaxLayoutPixels = 1 << 24;
+
+QByteArray pdfBytes(QTextDocument &document, const rtf::PageSetup &page)
 {
+    // Laid out on the page's text area as the editor shows it, then printed as
+    // laid out: Qt's own printing lays a copy out at the writer's 1200 dots an
+    // inch, where 3,000 pages already overflow.
+    document.setPageSize(QSizeF(rtf::twipsToPixels(page.paperWidth - page.marginLeft - page.marginRight),
+                                rtf::twipsToPixels(page.paperHeight - page.marginTop - page.marginBottom)));
+    const qreal height = document.documentLayout()->documentSize().height();
+    if (height >= kMaxLayoutPixels)
+        throw platform::ControlError(
+            platform::kFileAccess,
+            QStringLiteral("the document is too long for a PDF: %1 pages, at most %2 pages of this size")
+                .arg(document.pageCount())
+                .arg(qint64(kMaxLayoutPixels / document.pageSize().height())));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {

@@ -3,6 +3,7 @@
 #include "support/GlyphText.h"
 
 #include "support/Files.h"
+#include "support/Sanitizers.h"
 
 #include <QtTest>
 #include <sys/stat.h>
@@ -38,6 +39,8 @@ private slots:
     void converts();
     void pdf_data();
     void pdf();
+    void pdfHoldsEveryWord_data();
+    void pdfHoldsEveryWord();
     void legacyWarnsOfLettersWithoutGlyph();
     void odtIsAnOpenDocument();
     void unwritableOutputFails();
@@ -65,7 +68,7 @@ TestConvertCommand::Result TestConvertCommand::run(const QStringList &args)
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(QUILLORA_BINARY), QStringList{QStringLiteral("convert")} + args);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(60000 * kSanitizerSlowdown))
         return {-1, {}, "timed out"};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, p.readAllStandardOutput(),
             p.readAllStandardError()};
@@ -258,6 +261,47 @@ void TestConvertCommand::pdf()
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.contains("/FontFile2")); // a TrueType font program inside, not a reference by name
     QVERIFY2(pdf.contains("/MediaBox " + mediaBox), pdf.left(3000).constData());
+}
+
+void TestConvertCommand::pdfHoldsEveryWord_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("minPages");
+
+    // Words without letter pairs a font joins into one glyph (fi, fl, ff).
+    const QStringList both{"alpha", "omega"};
+    const QByteArray text = " alpha\\par omega\\par}";
+    QTest::newRow("\\paperw0") << "{\\rtf1\\paperw0" + text << both << 1;
+    QTest::newRow("\\paperh-1") << "{\\rtf1\\paperh-1" + text << both << 1;
+    QTest::newRow("\\margl20000") << "{\\rtf1\\margl20000" + text << both << 1;
+    QTest::newRow("\\sb1000000000") << "{\\rtf1\\sb1000000000" + text << both << 1;
+    QTest::newRow("\\sb10000000") << "{\\rtf1\\sb10000000" + text << both << 1;
+    // Qt's printing laid these out taller than its fixed point holds.
+    QByteArray paragraphs = "{\\rtf1 ";
+    for (int i = 0; i < 60000; ++i)
+        paragraphs += "Paragraph " + QByteArray::number(i) + " holds a sentence of ordinary length.\\par\n";
+    QTest::newRow("60,000 paragraphs") << paragraphs + "}" << QStringList{"Paragraph 0 ", "Paragraph 59999 "} << 1000;
+}
+
+void TestConvertCommand::pdfHoldsEveryWord()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, words);
+    QFETCH(int, minPages);
+    QVERIFY(writeBytes(path(QStringLiteral("words.rtf")), rtf));
+    const QString output = path(QStringLiteral("words.pdf"));
+    QFile::remove(output);
+    const Result r = run({path(QStringLiteral("words.rtf")), output});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), output, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000 * kSanitizerSlowdown) && text.exitCode() == 0);
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString &word : words)
+        QVERIFY2(shown.contains(word), qPrintable(word));
+    QVERIFY2(shown.count(QLatin1Char('\f')) >= minPages, qPrintable(QString::number(shown.count(QLatin1Char('\f')))));
 }
 
 void TestConvertCommand::legacyWarnsOfLettersWithoutGlyph()
