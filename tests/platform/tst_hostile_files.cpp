@@ -25,8 +25,10 @@ namespace docs = platform::documents;
 
 namespace {
 
-// Generous: these files take milliseconds; only runaway work comes near it.
-constexpr qint64 kTimeLimitMs = 5000;
+// Not a measure of speed (bench/hostile_input_probe.cpp measures each row):
+// these files take milliseconds, seconds under the sanitizers; a read that
+// takes a minute has run away (nested tables took exponential time).
+constexpr qint64 kRunawayMs = 60000;
 
 QByteArray repeated(const char *piece, int times)
 {
@@ -239,7 +241,7 @@ void TestHostileFiles::readsWithinBounds()
     QTextDocument again;
     QVERIFY(rtf::read(rtf::write(document, loaded.page), again).error.isEmpty());
     QVERIFY(!docs::documentHtml(document).isEmpty());
-    QVERIFY2(timer.elapsed() < kTimeLimitMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < kRunawayMs, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHostileFiles::refusesWhatIsNoDocument_data()
@@ -299,7 +301,7 @@ void TestHostileFiles::refusesWhatIsNoDocument()
             docs::rtfImport(cursor, file);
     });
     QCOMPARE(failure, int(platform::kNotADocumentFile));
-    QVERIFY2(timer.elapsed() < kTimeLimitMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < kRunawayMs, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(document.toPlainText(), QStringLiteral("unchanged"));
 }
 
@@ -365,7 +367,7 @@ void TestHostileFiles::picturesOnlyFromBesideThePage()
     QCOMPARE(copied, picture);
     QVERIFY(rtf.contains("\\picw" + QByteArray::number(picture.width()) + "\\pich" + QByteArray::number(picture.height())));
     QVERIFY(docs::documentText(document).contains(QLatin1String("after")));
-    QVERIFY2(timer.elapsed() < kTimeLimitMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < kRunawayMs, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHostileFiles::largePagesReadInPieces_data()
@@ -447,7 +449,7 @@ void TestHostileFiles::crashersFoundByFuzzing()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QTextDocument again;
     QVERIFY(rtf::read(rtf::write(document, loaded.page), again).error.isEmpty());
-    QVERIFY2(timer.elapsed() < kTimeLimitMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < kRunawayMs, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_MAIN(TestHostileFiles)

@@ -2,6 +2,7 @@
 // never crash, hang or take memory out of proportion to the file.
 #include "RtfTestSupport.h"
 #include "platform/rtf/PageBounds.h"
+#include "support/Sanitizers.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -31,7 +32,7 @@ private slots:
 namespace {
 
 // Generous: these inputs take milliseconds; only runaway work comes near it.
-constexpr qint64 kTimeLimitMs = 5000;
+constexpr qint64 kTimeLimitMs = 5000 * kSanitizerSlowdown;
 
 QByteArray repeated(const char *piece, int times)
 {
