@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fs = platform::filesystem;
@@ -82,6 +83,7 @@ void TestFileSystem::savesWhatALinkLeadsToAndNothingElse_data()
     QTest::newRow("a regular file keeps its permissions") << "file 0640" << 0;
     QTest::newRow("a link to a pipe is refused") << "link to pipe" << int(platform::kFileAccess);
     QTest::newRow("a pipe is refused") << "pipe" << int(platform::kFileAccess);
+    QTest::newRow("a link to a device is refused") << "link to device" << int(platform::kFileAccess);
     QTest::newRow("a link to a folder is refused") << "link to folder" << int(platform::kFileAccess);
     QTest::newRow("a link that leads nowhere is refused") << "dangling link" << int(platform::kFileAccess);
     QTest::newRow("links in a loop are refused") << "loop" << int(platform::kFileAccess);
@@ -112,6 +114,11 @@ void TestFileSystem::savesWhatALinkLeadsToAndNothingElse()
             QVERIFY(QFile::rename(target, saved));
         else
             QVERIFY(QFile::link(target, saved));
+    } else if (how == QLatin1String("link to device")) {
+        // A device of its own, the same as /dev/null: the real one is never put at risk.
+        if (::mknod(native(target).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+        QVERIFY(QFile::link(target, saved));
     } else if (how == QLatin1String("link to folder")) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("target")));
         QVERIFY(QFile::link(target, saved));
@@ -140,6 +147,10 @@ void TestFileSystem::savesWhatALinkLeadsToAndNothingElse()
         QVERIFY(isFifo(target));
     } else if (how == QLatin1String("pipe")) {
         QVERIFY(isFifo(saved));
+    } else if (how == QLatin1String("link to device")) {
+        QVERIFY(isLink(saved));
+        struct stat st;
+        QVERIFY(::stat(native(target).constData(), &st) == 0 && S_ISCHR(st.st_mode));
     } else if (how == QLatin1String("link to folder")) {
         QVERIFY(QFileInfo(target).isDir());
     } else {
