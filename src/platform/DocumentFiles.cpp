@@ -6,6 +6,7 @@
 #include "platform/rtf/PageBounds.h"
 #include "tamil/GlyphCodec.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>

@@ -72,7 +72,7 @@ QByteArray readLimited(const QString &path, qint64 limit)
         throw ControlError(kFileAccess, QStringLiteral("%1 is larger than the %2 MB a document takes")
                                             .arg(info.fileName())
                                             .arg(limit / (1024 * 1024)));
-    return documents::readFile(path);
+    return documents::readFile(path, limit); // a regular file only: never a device or a pipe
 }
 
 QSizeF fitted(QSizeF size, const QSizeF &room)

@@ -23,7 +23,12 @@ namespace tamil {
 // Tamil. Characters that are no glyph code are copied unchanged.
 QString toUnicode(const QString &glyphText);
 
-<<<<<<< HEAD
+// The same, telling for each code unit of the result the index of the first
+// glyph of the syllable that wrote it (glyphOf has one entry per unit). The
+// units of one syllable share an index, so a run of units that starts and ends
+// on a change of index is exactly the glyphs between those indexes.
+QString toUnicode(const QString &glyphText, std::vector<int> &glyphOf);
+
 // Unicode Tamil as glyph text. A mark outside Tamil becomes the code that
 // shows it; other characters keep their Windows-1252 code, so an English
 // word comes out as the same characters. A character no glyph shows (a Tamil
@@ -31,19 +36,6 @@ QString toUnicode(const QString &glyphText);
 // code shows another mark, such as "*") becomes '?', and *unmapped (when
 // given) counts them. Zero-width joiners and non-joiners only steer shaping
 // and are dropped, and so is a dotted circle that holds up a sign.
-=======
-// The same, telling for each code unit of the result the index of the first
-// glyph of the syllable that wrote it (glyphOf has one entry per unit). The
-// units of one syllable share an index, so a run of units that starts and ends
-// on a change of index is exactly the glyphs between those indexes.
-QString toUnicode(const QString &glyphText, std::vector<int> &glyphOf);
-
-// Unicode Tamil as glyph text. Characters outside Tamil keep their
-// Windows-1252 code, so an English word comes out as the same characters.
-// A character no glyph shows (a Tamil letter the font lacks, a character
-// outside Windows-1252) becomes '?', and *unmapped (when given) counts them.
-// Zero-width joiners and non-joiners only steer shaping and are dropped.
->>>>>>> 2c2388e (Glyph text to Unicode can tell, for each Unicode unit, the glyph whose syllable wrote it, so a match found among letters maps back to glyphs exactly)
 QString fromUnicode(const QString &unicode, int *unmapped = nullptr);
 
 // Whether the glyph font shows `c`, a character outside Tamil, as itself: a
