@@ -20,9 +20,11 @@ void copyImages(QTextDocument &to, const QTextDocument &from, int start, int end
             if (!format.isImageFormat())
                 continue;
             const QUrl name(format.toImageFormat().name());
-            if (!to.resource(QTextDocument::ImageResource, name).isValid())
-                to.addResource(QTextDocument::ImageResource, name,
-                               from.resource(QTextDocument::ImageResource, name));
+            // Added whatever `to` answers for the name: the editor answers
+            // every name it does not hold with a placeholder.
+            const QVariant picture = from.resource(QTextDocument::ImageResource, name);
+            if (picture.isValid())
+                to.addResource(QTextDocument::ImageResource, name, picture);
         }
     }
 }

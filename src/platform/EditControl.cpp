@@ -392,6 +392,8 @@ QVariant EditControl::loadResource(int type, const QUrl &name)
 {
     if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
         return QVariant(); // the document decodes those from the name itself
+    if (name.scheme().startsWith(QLatin1String("quillora-")))
+        return QVariant(); // the document's own pictures and files, added under those names
     if (type == QTextDocument::ImageResource)
         return documents::placeholderPicture();
     return QVariant(QString());
