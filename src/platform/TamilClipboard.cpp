@@ -1,4 +1,5 @@
 #include "platform/TamilClipboard.h"
+#include "platform/HtmlImport.h"
 #include "platform/DocumentFiles.h"
 #include "platform/TamilRuns.h"
 #include "platform/rtf/Rtf.h"
@@ -9,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QUrl>
 #include <QTextImageFormat>
 
 namespace platform::documents {
@@ -59,7 +61,14 @@ bool readMimeData(const QMimeData &data, const QTextCursor &at, QTextDocument &d
             return true;
     }
     if (data.hasHtml()) {
-        document.setHtml(data.html());
+        // Tidied as an opened page is, and no picture read from disk: a name
+        // in pasted HTML may be any file (a device, a pipe).
+        const TidyHtml tidy = tidyHtml(data.html());
+        for (const QString &name : tidy.pictures) {
+            if (!name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) // decoded from the name itself
+                document.addResource(QTextDocument::ImageResource, QUrl(name), placeholderPicture());
+        }
+        document.setHtml(tidy.html());
         return true;
     }
     if (data.hasText()) {

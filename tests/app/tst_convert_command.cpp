@@ -41,6 +41,7 @@ private slots:
     void pdf();
     void pdfHoldsEveryWord_data();
     void pdfHoldsEveryWord();
+    void pdfTooTallIsAnError();
     void legacyWarnsOfLettersWithoutGlyph();
     void odtIsAnOpenDocument();
     void unwritableOutputFails();
@@ -302,6 +303,21 @@ void TestConvertCommand::pdfHoldsEveryWord()
     for (const QString &word : words)
         QVERIFY2(shown.contains(word), qPrintable(word));
     QVERIFY2(shown.count(QLatin1Char('\f')) >= minPages, qPrintable(QString::number(shown.count(QLatin1Char('\f')))));
+}
+
+void TestConvertCommand::pdfTooTallIsAnError()
+{
+    // Each paragraph takes a quarter of a page once its spacing is fitted:
+    // 80,000 of them are about 22,000 pages, beyond what Qt's layout holds.
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 80000; ++i)
+        rtf += "\\pard\\sb100000\\sa100000 x" + QByteArray::number(i) + "\\par\n";
+    QVERIFY(writeBytes(path(QStringLiteral("tall.rtf")), rtf + "}"));
+    const QString output = path(QStringLiteral("tall.pdf"));
+    const Result r = run({path(QStringLiteral("tall.rtf")), output});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("too long for a PDF"), r.err.constData());
+    QVERIFY(!QFile::exists(output));
 }
 
 void TestConvertCommand::legacyWarnsOfLettersWithoutGlyph()

@@ -3,7 +3,13 @@
 #include "platform/TextControl.h"
 #include "support/GlyphText.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestEditControl : public QObject {
     Q_OBJECT
@@ -18,6 +24,8 @@ private slots:
     void keyDownReportsShiftState();
     void richTextBoxIsAnEditTargetToo();
     void insertKeyTogglesOverwriting();
+    void pastedHtmlIsTidied_data();
+    void pastedHtmlIsTidied();
 };
 
 void TestEditControl::selectionOperations()
@@ -188,6 +196,41 @@ void TestEditControl::insertKeyTogglesOverwriting()
     QVERIFY(!c.overwriteMode());
     QTest::keyClicks(&c, QStringLiteral("k"));
     QCOMPARE(codesOf(c.Text()), QStringLiteral("97 120 232 232 100"));
+}
+
+void TestEditControl::pastedHtmlIsTidied_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("a picture of /dev/zero") << "<p>before<img src=\"/dev/zero\">after</p>" << "/dev/zero";
+    QTest::newRow("a picture from a pipe") << "<p>before<img src=\"PIPE\">after</p>" << "PIPE";
+    QTest::newRow("div nested 100,000 deep")
+        << "before" + QStringLiteral("<div>").repeated(100000) + "after" + QStringLiteral("</div>").repeated(100000)
+        << QString();
+}
+
+void TestEditControl::pastedHtmlIsTidied()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, picture);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    html.replace(QLatin1String("PIPE"), pipe);
+    picture.replace(QLatin1String("PIPE"), pipe);
+
+    platform::TextControl c;
+    auto *data = new QMimeData;
+    data->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(data);
+    c.paste();
+    c.document()->documentLayout()->documentSize();
+    QVERIFY2(c.Text().contains(QLatin1String("before")) && c.Text().contains(QLatin1String("after")),
+             qPrintable(c.Text().left(200)));
+    // What the picture asks for is never read: a device or a pipe would abort or hang.
+    if (!picture.isEmpty())
+        QCOMPARE(c.document()->resource(QTextDocument::ImageResource, QUrl(picture)).value<QImage>().size(), QSize(16, 16));
 }
 
 QTEST_MAIN(TestEditControl)
