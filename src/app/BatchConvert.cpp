@@ -48,13 +48,9 @@ bool parseOptions(const QStringList &args, BatchOptions &options, QString &error
             to = args.at(++i);
         } else if (arg.startsWith(QLatin1String("--to="))) {
             to = arg.mid(5);
-        } else if (arg == QLatin1String("--unicode") || arg == QLatin1String("--legacy")) {
-            const Script script = arg == QLatin1String("--unicode") ? Script::ToUnicode : Script::ToGlyphs;
-            if (options.script != Script::Keep && options.script != script) {
-                error = QStringLiteral("--unicode and --legacy exclude each other");
+        } else if (convert::takeScriptOption(arg, options.script, error)) {
+            if (!error.isEmpty())
                 return false;
-            }
-            options.script = script;
         } else if (arg.startsWith(QLatin1String("--"))) {
             error = QStringLiteral("unknown option '%1'").arg(arg);
             return false;

@@ -23,13 +23,9 @@ bool parseOptions(const QStringList &args, ConvertOptions &options, QString &err
 {
     QStringList paths;
     for (const QString &arg : args) {
-        if (arg == QLatin1String("--unicode") || arg == QLatin1String("--legacy")) {
-            const Script script = arg == QLatin1String("--unicode") ? Script::ToUnicode : Script::ToGlyphs;
-            if (options.script != Script::Keep && options.script != script) {
-                error = QStringLiteral("--unicode and --legacy exclude each other");
+        if (convert::takeScriptOption(arg, options.script, error)) {
+            if (!error.isEmpty())
                 return false;
-            }
-            options.script = script;
         } else if (arg.startsWith(QLatin1String("--"))) {
             error = QStringLiteral("unknown option '%1'").arg(arg);
             return false;

@@ -17,6 +17,19 @@
 namespace docs = platform::documents;
 
 namespace convert {
+
+bool takeScriptOption(const QString &arg, Script &script, QString &error)
+{
+    if (arg != QLatin1String("--unicode") && arg != QLatin1String("--legacy"))
+        return false;
+    const Script asked = arg == QLatin1String("--unicode") ? Script::ToUnicode : Script::ToGlyphs;
+    if (script != Script::Keep && script != asked)
+        error = QStringLiteral("--unicode and --legacy exclude each other");
+    else
+        script = asked;
+    return true;
+}
+
 namespace {
 
 constexpr struct {

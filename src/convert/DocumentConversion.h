@@ -16,6 +16,11 @@ class QTextDocument;
 namespace convert {
 
 enum class Script { Keep, ToUnicode, ToGlyphs };
+
+// "--unicode" or "--legacy" read into `script`, for both forms of the convert
+// command. False when `arg` is neither; false with `error` set when it
+// contradicts the one given before.
+bool takeScriptOption(const QString &arg, Script &script, QString &error);
 enum class Output { Rtf, Text, Html, Odt, Pdf };
 
 // The load format (platform::documents::Format) an input's extension names:
