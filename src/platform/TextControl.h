@@ -7,6 +7,7 @@
 #include "platform/rtf/Rtf.h"
 
 #include "platform/PageBreaks.h"
+#include "platform/PageDrawing.h"
 #include "platform/PageGeometry.h"
 
 #include <QBasicTimer>
@@ -16,6 +17,7 @@
 #include <QTextCharFormat>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTextTable;
@@ -152,10 +154,25 @@ public:
     int ZoomFactor() const { return zoom_; }
     void SetZoomFactor(int percent);
 
-    // The number of pages the document lays out to in page view.
+    // The number of pages the document lays out to in page view (in the
+    // continuous view too: the pages it would print on).
     int CurrentPages() const;
     // The page (from 0) a document position is on in page view.
     int pageOfPosition(int position) const;
+
+    // Printing. PrintZoom is the percentage at which PrintPage draws, 1 to
+    // 32767 (other values fail with 380): at 100 a page has its true size
+    // on the device. PrintDevice is the painter to draw on (nullptr for
+    // none); the device's resolution sets the scale. PrintPage draws page
+    // `page` (from 1 to CurrentPages, else 380; with no painter 5) with its
+    // top-left corner at the painter's origin: the text, tables and images
+    // as the page view shows them, without the desk, caret, selection or
+    // grid lines.
+    int PrintZoom() const { return printZoom_; }
+    void SetPrintZoom(int percent);
+    QPainter *PrintDevice() const { return printDevice_; }
+    void SetPrintDevice(QPainter *painter) { printDevice_ = painter; }
+    void PrintPage(int page);
 
     // The ruler that shows and edits this control's paragraphs; nullptr
     // unlinks it.
@@ -374,7 +391,6 @@ private:
     // document point under `viewportPoint`, less the scroll offset it adds.
     QPointF editorPointFor(const QPointF &viewportPoint) const;
     void paintPages(QPainter &painter, const QRect &exposed);
-    void paintDocument(QPainter &painter, const QRectF &documentClip);
     void paintPageBreakMarks(QPainter &painter, const QRectF &documentClip);
 
     // Objects on screen (TextControlObjectView.cpp).
@@ -406,6 +422,17 @@ private:
     QTextTable *tableAtSelection(int *firstRow, int *lastRow, int *firstColumn, int *lastColumn) const;
     // Tab and Shift+Tab in a table move from cell to cell; false outside one.
     bool moveBetweenCells(bool back);
+    // The screen's colours, selection and highlights, and what it draws over the text.
+    QAbstractTextDocumentLayout::PaintContext screenContext() const;
+    void paintOverlay(QPainter &painter, const QRectF &documentClip);
+
+    // Printing (TextControlPrint.cpp): the document laid out in pages as
+    // the page view shows them; in the continuous view a copy of it is.
+    struct PrintLayout {
+        const QTextDocument *document;
+        PageGeometry geometry;
+    };
+    PrintLayout printLayout() const;
 
     rtf::PageSetup page_;
     int tabType_ = 1;
@@ -442,6 +469,15 @@ private:
     int lastPosition_ = -1;
     int lastAnchor_ = -1;
     int lastRevision_ = -1;
+
+    int printZoom_ = 100;
+    QPainter *printDevice_ = nullptr;
+    // The continuous view's copy laid out in pages, and what it was made from.
+    mutable std::unique_ptr<QTextDocument> printCopy_;
+    mutable std::unique_ptr<PagedDocument> printPages_;
+    mutable int printCopyRevision_ = -1;
+    mutable rtf::PageSetup printCopyPage_;
+    mutable QFont printCopyFont_;
 };
 
 } // namespace platform

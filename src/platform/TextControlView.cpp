@@ -11,6 +11,7 @@
 #include "platform/TextControl.h"
 #include "platform/ObjectPainter.h"
 #include "platform/layout/ColumnLayout.h"
+#include "platform/PageDrawing.h"
 #include "platform/rtf/Units.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -187,9 +188,7 @@ void TextControl::ensureDocumentRectVisible(const QRectF &documentRect)
 
 int TextControl::CurrentPages() const
 {
-    if (viewMode_ != 1)
-        return 1;
-    return geometry().pages();
+    return printLayout().geometry.pages();
 }
 
 int TextControl::pageOfPosition(int position) const
@@ -575,10 +574,12 @@ void TextControl::paintPages(QPainter &painter, const QRect &exposed)
         painter.translate(PageGeometry::kContinuousInset - offset.x(),
                           PageGeometry::kContinuousInset - offset.y());
         painter.scale(g.scale, g.scale);
-        const QRectF clip = painter.transform().inverted().mapRect(QRectF(exposed));
-        paintDocument(painter, clip);
-        paintPageBreakMarks(painter, clip);
-        for (const FixedPlace &place : fixedObjectsIn(clip.top() - g.pageHeight, clip.bottom(), g))
+        QAbstractTextDocumentLayout::PaintContext context = screenContext();
+        context.clip = painter.transform().inverted().mapRect(QRectF(exposed));
+        document()->documentLayout()->draw(&painter, context);
+        paintOverlay(painter, context.clip);
+        paintPageBreakMarks(painter, context.clip);
+        for (const FixedPlace &place : fixedObjectsIn(context.clip.top() - g.pageHeight, context.clip.bottom(), g))
             objects_->drawContent(&painter, place.rect, *document(), place.object);
         painter.restore();
         return;
@@ -599,18 +600,11 @@ void TextControl::paintPages(QPainter &painter, const QRect &exposed)
 
         painter.save();
         painter.setClipRect(sheet.intersected(QRectF(exposed)));
-        painter.translate(sheet.left() + g.marginLeft * g.scale,
-                          sheet.top() + g.marginTop * g.scale);
+        painter.translate(sheet.topLeft());
         painter.scale(g.scale, g.scale);
-        painter.translate(0, -g.pageStart(page));
-        // Only this page's text: a line at the head of the next page must
-        // not show again in this page's bottom margin.
-        const QRectF own = g.documentRectOfPage(page);
-        painter.setClipRect(own, Qt::IntersectClip);
-        const QRectF clip = painter.transform().inverted().mapRect(QRectF(exposed)).intersected(own);
-        // An empty clip would tell the layout to draw the whole document.
-        if (!clip.isEmpty())
-            paintDocument(painter, clip);
+        const QRectF paperClip = painter.transform().inverted().mapRect(QRectF(exposed));
+        drawPageText(painter, *document(), g, page, screenContext(), paperClip,
+                     [this](QPainter &p, const QRectF &clip) { paintOverlay(p, clip); });
         painter.restore();
 
         // Fixed objects lie over the text, within their page.
@@ -621,10 +615,9 @@ void TextControl::paintPages(QPainter &painter, const QRect &exposed)
     }
 }
 
-void TextControl::paintDocument(QPainter &painter, const QRectF &documentClip)
+QAbstractTextDocumentLayout::PaintContext TextControl::screenContext() const
 {
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = documentClip;
     context.palette = palette();
     // The caret is drawn over the pages, thin at any zoom.
     const QTextCursor cursor = textCursor();
@@ -637,7 +630,11 @@ void TextControl::paintDocument(QPainter &painter, const QRectF &documentClip)
     }
     for (const QTextEdit::ExtraSelection &extra : extraSelections())
         context.selections.append({extra.cursor, extra.format});
-    document()->documentLayout()->draw(&painter, context);
+    return context;
+}
+
+void TextControl::paintOverlay(QPainter &painter, const QRectF &documentClip)
+{
     if (gridLines_)
         paintGridLines(painter, documentClip);
 }
