@@ -3,13 +3,11 @@
 #include "platform/DocumentFiles.h"
 #include "platform/TamilRuns.h"
 #include "platform/rtf/Units.h"
+#include "print/pdf/DocumentPdf.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <algorithm>
@@ -43,29 +41,14 @@ constexpr struct {
 } kOutputs[] = {{"rtf", Output::Rtf}, {"txt", Output::Text}, {"htm", Output::Html},
                 {"html", Output::Html}, {"odt", Output::Odt}, {"pdf", Output::Pdf}};
 
-QPageLayout pageLayout(const rtf::PageSetup &page)
-{
-    const auto points = [](int twips) { return twips / 20.0; };
-    // The page size goes in upright; the orientation turns it.
-    const double shortSide = points(std::min(page.paperWidth, page.paperHeight));
-    const double longSide = points(std::max(page.paperWidth, page.paperHeight));
-    return QPageLayout(QPageSize(QSizeF(shortSide, longSide), QPageSize::Point),
-                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(points(page.marginLeft), points(page.marginTop), points(page.marginRight),
-                                 points(page.marginBottom)),
-                       QPageLayout::Point);
-}
 
 // Qt places text in 26.6 fixed point, which holds positions below 2^25 units;
-// a document laid out taller than that came out as one blank page. Half of
-// it, so that sums of positions stay in range too: about 19,000 Letter pages.
+// a document laid out taller than that loses its text. Half of it, so that
+// sums of positions stay in range too: about 19,000 Letter pages.
 constexpr qreal kMaxLayoutPixels = 1 << 24;
 
-QByteArray pdfBytes(QTextDocument &document, const rtf::PageSetup &page)
+void checkFitsLayout(QTextDocument &document, const rtf::PageSetup &page)
 {
-    // Laid out on the page's text area as the editor shows it, then printed as
-    // laid out: Qt's own printing lays a copy out at the writer's 1200 dots an
-    // inch, where 3,000 pages already overflow.
     document.setPageSize(QSizeF(rtf::twipsToPixels(page.paperWidth - page.marginLeft - page.marginRight),
                                 rtf::twipsToPixels(page.paperHeight - page.marginTop - page.marginBottom)));
     const qreal height = document.documentLayout()->documentSize().height();
@@ -75,15 +58,6 @@ QByteArray pdfBytes(QTextDocument &document, const rtf::PageSetup &page)
             QStringLiteral("the document is too long for a PDF: %1 pages, at most %2 pages of this size")
                 .arg(document.pageCount())
                 .arg(qint64(kMaxLayoutPixels / document.pageSize().height())));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("Quillora"));
-        writer.setPageLayout(pageLayout(page));
-        document.print(&writer); // QPdfWriter embeds the fonts it uses
-    }
-    return buffer.data();
 }
 
 QByteArray odtBytes(const QTextDocument &document, const QString &path)
@@ -143,7 +117,8 @@ void exportDocument(QTextDocument &document, const QString &path, Output format,
         docs::writeFileAtomically(path, odtBytes(document, path));
         break;
     case Output::Pdf:
-        docs::writeFileAtomically(path, pdfBytes(document, page));
+        checkFitsLayout(document, page);
+        pdf::writeDocument(document, page, path, QFileInfo(path).completeBaseName());
         break;
     }
 }
