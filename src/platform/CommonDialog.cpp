@@ -2,9 +2,18 @@
 
 #include "platform/ControlError.h"
 
+#include "platform/Printer.h"
+
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPageRanges>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintEngine>
+#include <QPrinter>
 
 namespace platform {
 namespace {
@@ -67,6 +76,11 @@ void CommonDialog::ShowFont()
     show(DialogKind::Font);
 }
 
+void CommonDialog::ShowPrinter()
+{
+    show(Flags & kPrintSetup ? DialogKind::PrintSetup : DialogKind::Print);
+}
+
 void CommonDialog::show(DialogKind kind)
 {
     bool ok = false;
@@ -77,12 +91,18 @@ void CommonDialog::show(DialogKind kind)
         const int filterIndex = FilterIndex;
         const QColor color = Color;
         const QFont font = Font;
+        const int flags = Flags, copies = Copies, from = FromPage, to = ToPage, orientation = Orientation;
         ok = responder()(*this, kind);
         if (!ok) {
             FileName = fileName;
             FilterIndex = filterIndex;
             Color = color;
             Font = font;
+            Flags = flags;
+            Copies = copies;
+            FromPage = from;
+            ToPage = to;
+            Orientation = orientation;
         }
     } else {
         ok = runDialog(kind);
@@ -115,8 +135,86 @@ bool CommonDialog::runDialog(DialogKind kind)
         Font = dialog.selectedFont();
         return true;
     }
+    case DialogKind::Print:
+        return runPrintDialog();
+    case DialogKind::PrintSetup:
+        return runPrintSetupDialog();
     }
     return false;
+}
+
+namespace {
+
+// Where Qt keeps the options it hands CUPS with the job, as key and value
+// pairs; a page range chosen in the dialog's "Pages" box lands there.
+const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+void dropServerSidePageChoice(QPrinter &printer)
+{
+    QPrintEngine *engine = printer.printEngine();
+    const QStringList options = engine->property(kCupsOptions).toStringList();
+    QStringList kept;
+    for (int i = 0; i + 1 < options.size(); i += 2) {
+        if (options.at(i) != QLatin1String("page-ranges") && options.at(i) != QLatin1String("page-set"))
+            kept << options.at(i) << options.at(i + 1);
+    }
+    engine->setProperty(kCupsOptions, kept);
+}
+
+} // namespace
+
+bool CommonDialog::runPrintDialog()
+{
+    QPrinter &printer = Printer::instance().device();
+    QPrintDialog dialog(&printer, owner_);
+    if (!DialogTitle.isEmpty())
+        dialog.setWindowTitle(DialogTitle);
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
+                                                       | QAbstractPrintDialog::PrintShowPageSize;
+    if (!(Flags & kHidePrintToFile))
+        options |= QAbstractPrintDialog::PrintToFile;
+    if (!(Flags & kNoSelection))
+        options |= QAbstractPrintDialog::PrintSelection;
+    dialog.setOptions(options);
+    if (Max > 0)
+        dialog.setMinMax(std::max(1, Min), Max);
+    printer.setFromTo(FromPage, ToPage);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setCopyCount(std::max(1, Copies));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+
+    Copies = std::max(1, printer.copyCount());
+    Flags &= ~kPageNums;
+    if (printer.printRange() == QPrinter::PageRange) {
+        const QPageRanges ranges = printer.pageRanges();
+        FromPage = ranges.isEmpty() ? printer.fromPage() : ranges.firstPage();
+        ToPage = ranges.isEmpty() ? printer.toPage() : ranges.lastPage();
+        Flags |= kPageNums;
+    }
+    // The program prints the copies and the range itself: the printer and
+    // the print server must not repeat or pick pages again.
+    printer.setCopyCount(1);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
+    dropServerSidePageChoice(printer);
+    return true;
+}
+
+bool CommonDialog::runPrintSetupDialog()
+{
+    // The choices are made on a copy: only the orientation is taken over.
+    QPrinter &real = Printer::instance().device();
+    QPrinter scratch(QPrinter::HighResolution);
+    scratch.setPrinterName(real.printerName());
+    scratch.setPageLayout(real.pageLayout());
+    QPageSetupDialog dialog(&scratch, owner_);
+    if (!DialogTitle.isEmpty())
+        dialog.setWindowTitle(DialogTitle);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Orientation = scratch.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    return true;
 }
 
 bool CommonDialog::runFileDialog(DialogKind kind)

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's one common dialog (`dlgComm`): open, save, colour and
-// font. Its properties stay set from one use to the next.
+// The main window's one common dialog (`dlgComm`): open, save, colour,
+// font, print and print setup. Its properties stay set from one use to the
+// next.
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -10,7 +11,7 @@ class QWidget;
 
 namespace platform {
 
-enum class DialogKind { Open, Save, Color, Font };
+enum class DialogKind { Open, Save, Color, Font, Print, PrintSetup };
 
 class CommonDialog {
 public:
@@ -28,6 +29,23 @@ public:
     QColor Color = Qt::black;
     QFont Font;
 
+    // The printer dialogs. Flags: kPrintSetup shows the setup dialog in
+    // place of the print dialog; kHidePrintToFile and kNoSelection leave
+    // those choices out; on return kPageNums says the user chose a page
+    // range, FromPage to ToPage within Min to Max. Copies is how many
+    // copies the user asked for: the program prints each itself, so the
+    // printer is left at one. Orientation is 1 portrait, 2 landscape.
+    static constexpr int kPageNums = 2;
+    static constexpr int kNoSelection = 4;
+    static constexpr int kPrintSetup = 64;
+    static constexpr int kHidePrintToFile = 0x100000;
+    int Copies = 1;
+    int FromPage = 0;
+    int ToPage = 0;
+    int Min = 0;
+    int Max = 0;
+    int Orientation = 1;
+
     // Each shows its modal dialog and on OK keeps the result (FileName and
     // FilterIndex, Color, Font). On cancel nothing changes, and when
     // CancelError is set the call fails with 32755.
@@ -35,6 +53,9 @@ public:
     void ShowSave();
     void ShowColor();
     void ShowFont();
+    // The print dialog, or with kPrintSetup in Flags the print setup
+    // dialog, for the Printer.
+    void ShowPrinter();
 
     // Test seam: when set, `responder` answers every dialog instead of the
     // user. It may change the properties of `dialog` and returns true for
@@ -49,6 +70,8 @@ private:
     void show(DialogKind kind);
     bool runDialog(DialogKind kind);
     bool runFileDialog(DialogKind kind);
+    bool runPrintDialog();
+    bool runPrintSetupDialog();
 
     QWidget *owner_ = nullptr;
 };

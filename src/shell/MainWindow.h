@@ -95,6 +95,16 @@ public:
     platform::Ruler *ruler() const { return ruler_; }
     QMdiArea *documentArea() const { return mdi_; }
 
+    // What an internal error of the measurement units does: the message, an
+    // offer to save each modified document, then the end of the program.
+    void internalError(const QString &message);
+    // Ends the program at once; tests put something milder here.
+    std::function<void()> endProgram;
+
+    // The page setup dialog and the print preview while they are open.
+    QWidget *pageSetupDialog() const { return pageSetup_; }
+    QWidget *printPreview() const { return printPreview_; }
+
     // The menu states that opening a menu shows, as the menu bar runs them.
     void prepareMenu(const QString &name);
     // A right press on the main toolbar at a point in its own pixels.
@@ -149,6 +159,12 @@ private:
     void customTable();
     void toggleGridLines(bool fromMenu);
     void wireFind();
+    // Page setup, preview, printing and PDF (MainWindowPrint.cpp).
+    void wirePrint();
+    void openPageSetup();
+    void openPrintPreview();
+    void printActiveDocument();
+    void exportPdf();
     // The zoom box's choice applied to the active document.
     void zoomBoxChoice();
     void setViewMode(int mode);
@@ -200,6 +216,8 @@ private:
     QHash<QString, std::function<void()>> mainDispatch_;
     QHash<QString, std::function<void()>> secondDispatch_;
     QList<QAction *> windowListEntries_;
+    QPointer<QWidget> pageSetup_;
+    QPointer<QWidget> printPreview_;
 };
 
 } // namespace shell

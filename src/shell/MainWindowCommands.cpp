@@ -100,6 +100,7 @@ void MainWindow::wireCommands()
     wireHelp();
     wireInsert();
     wireFind();
+    wirePrint();
 
     // Window
     wire("mnuWinCascade", [this] { mdi_->cascadeSubWindows(); });

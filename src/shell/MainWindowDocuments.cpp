@@ -123,7 +123,7 @@ void MainWindow::setDocumentCommandsShown(bool shown)
     for (QAction *button : std::as_const(secondButtons_))
         setCommandEnabled(button, shown);
     tbToolbar2_->setEnabled(shown);
-    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileSaveUnicode", "mnuFilePrint", "mnuFind", "mnuEditFind"})
+    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileSaveUnicode", "mnuFilePrint", "mnuFileExportPdf", "mnuFind", "mnuEditFind"})
         setCommandEnabled(action(QString::fromLatin1(name)), shown);
 }
 

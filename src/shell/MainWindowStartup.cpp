@@ -10,6 +10,7 @@
 #include "platform/ControlError.h"
 #include "platform/Messages.h"
 #include "platform/TextControl.h"
+#include "print/Units.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -90,6 +91,7 @@ void MainWindow::load()
     });
     startupStep([this] { language_->selectTamil(); });
     startupStep([this] { language_->selectStartFonts(); });
+    startupStep([] { tx::MeasurementUnit = 1; }); // inches, for the page and image dialogs
     startupStep([this] {
         if (auto *doc = activeDocument())
             doc->setFocus(Qt::OtherFocusReason);

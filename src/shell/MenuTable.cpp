@@ -18,6 +18,7 @@ constexpr MenuRow kFile[] = {
     {"mnuFileSaveUnicode", "Save As &Unicode...", "", Sep},
     {"mnuPrintSetup", "Print Se&tup...", "", R::None},
     {"mnuFilePrint", "&Print...", "Ctrl+P", R::None},
+    {"mnuFileExportPdf", "&Export as PDF...", "", R::None},
     {"mnuPageSet", "Page Set&up...", "", Sep},
     {"mnuFileBar4", "&Recent Files", "", Sub | Sep, "mnuFileBar4"},
     {"mnuFileExit", "E&xit", "Ctrl+Q", R::None},

@@ -34,6 +34,8 @@ void show(CommonDialog &d, DialogKind kind)
     case DialogKind::Save: d.ShowSave(); break;
     case DialogKind::Color: d.ShowColor(); break;
     case DialogKind::Font: d.ShowFont(); break;
+    case DialogKind::Print:
+    case DialogKind::PrintSetup: d.ShowPrinter(); break;
     }
 }
 
