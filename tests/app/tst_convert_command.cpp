@@ -24,6 +24,15 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 const QString kKaaUnicode = QStringLiteral("\u0B95\u0BBE");
 const QString kKaaGlyphs = glyphs(QStringLiteral("102 104"));
 
+// The text pdftotext reads from a PDF, blanks squeezed.
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
 } // namespace
 
 class TestConvertCommand : public QObject {
@@ -42,6 +51,9 @@ private slots:
     void pdfHoldsEveryWord_data();
     void pdfHoldsEveryWord();
     void pdfTooTallIsAnError();
+    void pdfRefusesPagesWithoutRoom_data();
+    void pdfRefusesPagesWithoutRoom();
+    void pdfManyParagraphsManyPages();
     void legacyWarnsOfLettersWithoutGlyph();
     void odtIsAnOpenDocument();
     void unwritableOutputFails();
@@ -238,14 +250,18 @@ void TestConvertCommand::pdf_data()
     QTest::addColumn<QByteArray>("mediaBox");
 
     QTest::newRow("HTML on the default Letter page") << "pdf.htm" << page("Quillora Tamil", kKaaGlyphs)
-                                                     << QByteArray("[0 0 612.000000 792.000000]");
+                                                     << QByteArray("[ 0 0 612 792 ]");
     QTest::newRow("A4 from the RTF page setup")
         << "a4.rtf" << QByteArray("{\\rtf1\\ansi\\paperw11906\\paperh16838{\\fonttbl{\\f0 Quillora Tamil;}}\\f0 fh\\par}")
-        << QByteArray("[0 0 595.000000 842.000000]");
+        << QByteArray("[ 0 0 595.3 841.9 ]");
     QTest::newRow("landscape Letter from the RTF page setup")
         << "land.rtf"
         << QByteArray("{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape{\\fonttbl{\\f0 Quillora Tamil;}}\\f0 fh\\par}")
-        << QByteArray("[0 0 792.000000 612.000000]");
+        << QByteArray("[ 0 0 792 612 ]");
+    QTest::newRow("negative margins count as 0")
+        << "negative.rtf"
+        << QByteArray("{\\rtf1\\ansi\\margl-1440\\margt-720{\\fonttbl{\\f0 Quillora Tamil;}}\\f0 fh\\par}")
+        << QByteArray("[ 0 0 612 792 ]");
 }
 
 void TestConvertCommand::pdf()
@@ -262,6 +278,55 @@ void TestConvertCommand::pdf()
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.contains("/FontFile2")); // a TrueType font program inside, not a reference by name
     QVERIFY2(pdf.contains("/MediaBox " + mediaBox), pdf.left(3000).constData());
+    // The glyph text reads back as the Tamil it shows.
+    QCOMPARE(pdfText(output), kKaaUnicode + (inputName.endsWith(QLatin1String(".htm")) ? " English" : ""));
+}
+
+void TestConvertCommand::pdfRefusesPagesWithoutRoom_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("no paper width") << QByteArray("\\paperw0") << QByteArray("a PDF page is 1 to 288000 twips");
+    QTest::newRow("paper beyond what PDF allows") << QByteArray("\\paperh300000")
+                                                  << QByteArray("a PDF page is 1 to 288000 twips");
+    QTest::newRow("margins wider than the paper") << QByteArray("\\margl7000\\margr7000")
+                                                  << QByteArray("margins leave no room for text");
+    QTest::newRow("margins taller than the paper") << QByteArray("\\margt8000\\margb8000")
+                                                   << QByteArray("margins leave no room for text");
+}
+
+void TestConvertCommand::pdfRefusesPagesWithoutRoom()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, message);
+    QVERIFY(writeBytes(path(QStringLiteral("room.rtf")), "{\\rtf1\\ansi" + page + " words\\par}"));
+    const QString output = path(QStringLiteral("room.pdf"));
+    QFile::remove(output);
+    const Result r = run({path(QStringLiteral("room.rtf")), output});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("quillora: ") && r.err.contains(message), r.err.constData());
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestConvertCommand::pdfManyParagraphsManyPages()
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 300; ++i)
+        rtf += "Paragraph " + QByteArray::number(i) + "\\par ";
+    rtf += "}";
+    QVERIFY(writeBytes(path(QStringLiteral("many.rtf")), rtf));
+    const QString output = path(QStringLiteral("many.pdf"));
+    const Result r = run({path(QStringLiteral("many.rtf")), output});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {output});
+    QVERIFY(info.waitForFinished(60000));
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    QVERIFY(pages.hasMatch() && pages.captured(1).toInt() > 5);
+    const QStringList words = pdfText(output).split(QLatin1Char(' '));
+    QCOMPARE(words.size(), 600);
+    QCOMPARE(words.last(), QStringLiteral("299"));
 }
 
 void TestConvertCommand::pdfHoldsEveryWord_data()
