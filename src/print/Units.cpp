@@ -16,12 +16,15 @@ std::int16_t MeasurementUnit = 1;
 namespace {
 
 // Without an editor to show it, an internal error ends the program at once.
+void endAtOnce(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    std::exit(1);
+}
+
 InternalErrorHandler &internalErrorHandler()
 {
-    static InternalErrorHandler handler = [](const QString &message) {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-        std::exit(1);
-    };
+    static InternalErrorHandler handler = endAtOnce;
     return handler;
 }
 
@@ -154,7 +157,7 @@ QString Twips2DlgString(float twips)
 
 void setInternalErrorHandler(InternalErrorHandler handler)
 {
-    internalErrorHandler() = std::move(handler);
+    internalErrorHandler() = handler ? std::move(handler) : InternalErrorHandler(endAtOnce);
 }
 
 int paperIndexFor(int width, int height)

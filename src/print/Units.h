@@ -33,7 +33,8 @@ QString Twips2DlgString(float twips);
 
 // What an internal error (a unit other than 1 or 2) does after the
 // conversion names itself: the editor shows the message, offers to save
-// the documents and ends. The conversion then gives 0 or an empty text.
+// the documents and ends. The conversion then gives 0 or an empty text. An
+// empty handler puts back the first one, which ends the program at once.
 using InternalErrorHandler = std::function<void(const QString &message)>;
 void setInternalErrorHandler(InternalErrorHandler handler);
 

@@ -14,6 +14,7 @@
 #include "shell/files/RecentFiles.h"
 #include "platform/ControlError.h"
 #include "platform/TextControl.h"
+#include "print/Units.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -67,7 +68,10 @@ MainWindow::MainWindow(QWidget *parent)
     setDocumentCommandsShown(false);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    tx::setInternalErrorHandler({}); // it pointed here
+}
 
 void MainWindow::buildMenus()
 {

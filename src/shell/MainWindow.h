@@ -96,7 +96,7 @@ public:
     QMdiArea *documentArea() const { return mdi_; }
 
     // What an internal error of the measurement units does: the message, an
-    // offer to save each modified document, then the end of the program.
+    // offer to save each document, then the end of the program.
     void internalError(const QString &message);
     // Ends the program at once; tests put something milder here.
     std::function<void()> endProgram;

@@ -113,11 +113,9 @@ void MainWindow::exportPdf()
 void MainWindow::internalError(const QString &message)
 {
     platform::MsgBox(message, platform::MsgButtons::OK, platform::MsgIcon::Critical);
-    // The program ends whatever is answered: each changed document is
-    // offered a save first, and no answer can stop the end.
+    // The program ends whatever is answered: each document is offered a
+    // save first, as closing it would, and no answer can stop the end.
     for (DocumentWindow *window : documentWindows()) {
-        if (!window->rtftext()->document()->isModified())
-            continue;
         if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
             mdi_->setActiveSubWindow(sub);
         const platform::MsgResult answer = platform::MsgBox(QStringLiteral("Save Before Closing?"),

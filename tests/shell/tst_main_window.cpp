@@ -83,7 +83,7 @@ private slots:
     void toolbarRemarks_data();
     void toolbarRemarks();
     void toolbarDispatchIsByExactKey();
-    void unbuiltCommandsAreDisabled();
+    void builtCommandsAreEnabled();
     void formatMenuShowsTheSelection();
     void viewEntriesShowAndHideBars();
     void menuShortcutsReachTheMenus_data();
@@ -683,13 +683,16 @@ void TestMainWindow::toolbarDispatchIsByExactKey()
     QVERIFY(w.statusPanels().remark() != before);
 }
 
-void TestMainWindow::unbuiltCommandsAreDisabled()
+void TestMainWindow::builtCommandsAreEnabled()
 {
     Started s;
     MainWindow &w = s.window;
-    for (const char *name : {"mnuPageSet"})
-        QVERIFY2(!w.action(QString::fromLatin1(name))->isEnabled(), name);
-    QVERIFY(!w.secondButton("PrintView")->isEnabled());
+    // With a document open, the commands built last are all on.
+    for (const char *name : {"mnuPageSet", "mnuFind", "mnuInsImage", "mnuTableInsert", "mnuPara"})
+        QVERIFY2(w.action(QString::fromLatin1(name))->isEnabled(), name);
+    for (const char *key : {"Find", "Table"})
+        QVERIFY2(w.mainButton(QString::fromLatin1(key))->isEnabled(), key);
+    QVERIFY(w.secondButton("PrintView")->isEnabled());
 }
 
 void TestMainWindow::formatMenuShowsTheSelection()
