@@ -8,4 +8,8 @@ namespace tamil {
 // name shorter than that never matches. Every other face is English.
 bool isTamilFontName(const QString &faceName);
 
+// The Unicode Tamil face the glyph font's outlines come from: where glyph
+// text goes when it becomes Unicode Tamil, on the page or in a file.
+QString unicodeTamilFaceName();
+
 } // namespace tamil

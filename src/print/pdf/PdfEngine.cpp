@@ -1,6 +1,6 @@
 #include "print/pdf/PdfEngine.h"
 #include "print/pdf/TextRun.h"
-#include "tamil/GlyphFont.h"
+#include "tamil/TamilFont.h"
 #include "tamil/UnicodeConversion.h"
 
 #include <QIODevice>
@@ -418,10 +418,10 @@ void PdfEngine::drawTextItem(const QPointF &position, const QTextItem &item)
     const QFont font = item.font();
     TextStyle style;
     style.family = font.family();
-    if (tamil::isGlyphFontFace(style.family)) {
+    if (tamil::isTamilFontName(style.family)) {
         // Glyph codes become the letters they show, in the face they came from.
         text = tamil::toUnicode(text);
-        style.family = tamil::unicodeTamilFace();
+        style.family = tamil::unicodeTamilFaceName();
     }
     style.weight = font.weight();
     style.italic = font.style() != QFont::StyleNormal;
