@@ -64,6 +64,7 @@ private slots:
     void init();
     void nothingOfTheScreen();
     void samePagesInEitherView();
+    void longParagraphPrintsAlikeInEitherView();
     void scaleFollowsZoomAndDevice_data();
     void scaleFollowsZoomAndDevice();
     void refusals_data();
@@ -110,6 +111,26 @@ void TestPrintPage::samePagesInEitherView()
     end.insertBlock(breakBefore);
     end.insertText(QStringLiteral("Page 4"));
     QCOMPARE(control_->CurrentPages(), 4);
+}
+
+void TestPrintPage::longParagraphPrintsAlikeInEitherView()
+{
+    // The page view lays long paragraphs out itself; the copy the continuous
+    // view prints from leaves them to Qt: the pages must not tell.
+    TextControl control;
+    control.resize(700, 500);
+    control.SetViewMode(1);
+    QTextCursor cursor(control.document());
+    cursor.insertText(QStringLiteral("A long paragraph of words that runs on and on across the page. ").repeated(150));
+    const int pages = control.CurrentPages();
+    QVERIFY(pages >= 2);
+    QList<QImage> inPageView;
+    for (int page = 1; page <= pages; ++page)
+        inPageView << printed(control, page);
+    control.SetViewMode(0);
+    QCOMPARE(control.CurrentPages(), pages);
+    for (int page = 1; page <= pages; ++page)
+        QVERIFY2(printed(control, page) == inPageView[page - 1], qPrintable(QStringLiteral("page %1").arg(page)));
 }
 
 void TestPrintPage::scaleFollowsZoomAndDevice_data()
