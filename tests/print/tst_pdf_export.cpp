@@ -151,6 +151,8 @@ private slots:
     void pageLooksAsTheControlDrawsIt();
     void manyParagraphsManyPages();
     void fontsAsSubsetsImagesOnce();
+    void oddTextIsWritten_data();
+    void oddTextIsWritten();
     void pageWithNoRoomIsRefused_data();
     void pageWithNoRoomIsRefused();
 
@@ -328,6 +330,35 @@ void TestPdfExport::fontsAsSubsetsImagesOnce()
         objects.insert(columns.at(columns.size() - 5));
     }
     QCOMPARE(objects.size(), 1);
+}
+
+void TestPdfExport::oddTextIsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("a tab between words") << QStringLiteral("left\tright") << QStringLiteral("left right");
+    QTest::newRow("a line break inside a paragraph") << QStringLiteral("upper\u2028lower")
+                                                     << QStringLiteral("upper lower");
+    QTest::newRow("half a surrogate pair") << QStringLiteral("odd ") + QChar(0xD800) + QStringLiteral(" end")
+                                           << QStringLiteral("odd \uFFFD end");
+    QTest::newRow("a letter beyond the basic plane") << QStringLiteral("smile \U0001F600 end")
+                                                     << QStringLiteral("smile \U0001F600 end");
+    // pdftotext marks right-to-left text it reads with embedding marks.
+    QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD")
+                                   << QStringLiteral("\u202B\u05E9\u05DC\u05D5\u05DD\u202C");
+    QTest::newRow("a vowel sign with no letter before it") << QStringLiteral("\u0BBF\u0B95") << QStringLiteral("\u0BBF\u0B95");
+    QTest::newRow("an empty document") << QString() << QString();
+}
+
+void TestPdfExport::oddTextIsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+    QTextCursor(doc_->document()).insertText(text, font(kEnglish));
+    const QString pdf = path(QStringLiteral("odd.pdf"));
+    print::ExportPdf(*doc_, pdf, QStringLiteral("odd"));
+    QCOMPARE(pdfPages(pdf), 1);
+    QCOMPARE(words(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).join(QLatin1Char(' ')), read);
 }
 
 void TestPdfExport::pageWithNoRoomIsRefused_data()

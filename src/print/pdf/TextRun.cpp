@@ -31,9 +31,17 @@ bool joinsPrevious(char32_t c)
 TextRun::TextRun(const QString &text, const TextStyle &style) : style_(style)
 {
     QString clean = text;
-    for (QChar &c : clean) {
-        if (isBlank(c) && c != QChar::Nbsp)
+    for (qsizetype i = 0; i < clean.size(); ++i) {
+        QChar &c = clean[i];
+        if (isBlank(c) && c != QChar::Nbsp) {
             c = QLatin1Char(' ');
+        } else if (c.isHighSurrogate() && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
+            ++i; // a pair: one letter
+        } else if (c.isSurrogate()) {
+            // Half a pair is no letter and has no UTF-8 of its own: shown and
+            // written as the replacement mark, so clusters keep their places.
+            c = QChar(QChar::ReplacementCharacter);
+        }
     }
     FontFaces &faces = FontFaces::instance();
     const Face &primary = faces.face(style.family, style.weight, style.italic);
