@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPageRanges>
@@ -14,6 +15,8 @@
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
 
 namespace platform {
 namespace {
@@ -161,6 +164,20 @@ void dropServerSidePageChoice(QPrinter &printer)
     engine->setProperty(kCupsOptions, kept);
 }
 
+// Print setup takes the orientation alone: every other choice the dialog
+// offers (paper, margins, pages per sheet, units) is shown but locked, so
+// that nothing looks chosen that is not.
+void lockAllButOrientation(QWidget &dialog)
+{
+    const auto radios = dialog.findChildren<QRadioButton *>();
+    QWidget *orientation = radios.isEmpty() ? nullptr : radios.first()->parentWidget();
+    const auto locks = [&](QWidget *w) { return !orientation || !orientation->isAncestorOf(w); };
+    for (QComboBox *box : dialog.findChildren<QComboBox *>())
+        box->setEnabled(!locks(box));
+    for (QAbstractSpinBox *box : dialog.findChildren<QAbstractSpinBox *>())
+        box->setEnabled(!locks(box));
+}
+
 } // namespace
 
 bool CommonDialog::runPrintDialog()
@@ -211,6 +228,7 @@ bool CommonDialog::runPrintSetupDialog()
     QPageSetupDialog dialog(&scratch, owner_);
     if (!DialogTitle.isEmpty())
         dialog.setWindowTitle(DialogTitle);
+    lockAllButOrientation(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     Orientation = scratch.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;

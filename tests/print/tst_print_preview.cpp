@@ -9,10 +9,16 @@
 #include "platform/TextControl.h"
 #include "support/PagedText.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 using platform::CommonDialog;
@@ -45,6 +51,7 @@ private slots:
     void cancelledPrintKeepsThePreview();
     void theLastDocumentClosedBehindIt();
     void printSetupChangesOrientationOnly();
+    void theRealPrintSetupOffersOrientationOnly();
 
 private:
     frmPrintView *openPreview();
@@ -252,6 +259,46 @@ void TestPrintPreview::printSetupChangesOrientationOnly()
     QCOMPARE(printer.device().copyCount(), 1);
     QCOMPARE(doc_->PageWidth(), width);
     QCOMPARE(dlgComm_.Flags, CommonDialog::kPrintSetup);
+}
+
+void TestPrintPreview::theRealPrintSetupOffersOrientationOnly()
+{
+    platform::Printer &printer = platform::Printer::instance();
+    printer.SetOrientation(1);
+    QStringList open; // inputs the user could change besides the orientation
+    int radios = 0;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const auto collectOpen = [&] {
+            open.clear();
+            for (QComboBox *box : dialog->findChildren<QComboBox *>())
+                if (box->isEnabled())
+                    open << box->objectName();
+            for (QAbstractSpinBox *box : dialog->findChildren<QAbstractSpinBox *>())
+                if (box->isEnabled())
+                    open << box->objectName();
+        };
+        QList<QRadioButton *> choices;
+        for (QRadioButton *choice : dialog->findChildren<QRadioButton *>())
+            if (choice->isVisibleTo(dialog))
+                choices << choice;
+        radios = int(choices.size());
+        // Turning the paper must not unlock what was locked.
+        for (QRadioButton *choice : choices)
+            if (choice->isEnabled() && !choice->isChecked()) {
+                choice->click();
+                break;
+            }
+        collectOpen();
+        dialog->accept();
+    });
+    dlgComm_.Flags = CommonDialog::kPrintSetup;
+    dlgComm_.ShowPrinter();
+    QCOMPARE(radios, 2); // portrait and landscape
+    QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1String(", "))));
+    QCOMPARE(dlgComm_.Orientation, 2);
 }
 
 QTEST_MAIN(TestPrintPreview)
