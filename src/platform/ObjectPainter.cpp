@@ -1,6 +1,8 @@
 #include "platform/ObjectPainter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
@@ -31,10 +33,39 @@ void ObjectPainter::setFastDisplay(bool on, const QPaintDevice *screen)
     screen_ = screen;
 }
 
-QSizeF ObjectPainter::intrinsicSize(QTextDocument *, int, const QTextFormat &format)
+QSizeF ObjectPainter::intrinsicSize(QTextDocument *document, int, const QTextFormat &format)
 {
-    const std::optional<rtf::DocumentObject> object = rtf::DocumentObject::from(format);
-    return object ? object->extent() : QSizeF();
+    std::optional<rtf::DocumentObject> object = rtf::DocumentObject::from(format);
+    if (!object)
+        return QSizeF();
+    // A picture put in without a size (HTML, code) is as large as it is.
+    if (format.objectType() == QTextFormat::ImageObject
+        && (object->size.width() <= 0 || object->size.height() <= 0))
+        object->size = naturalSize(*document, object->data, object->size);
+    return object->extent();
+}
+
+QSizeF ObjectPainter::naturalSize(const QTextDocument &document, const QString &name, QSizeF given)
+{
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
+    QSizeF natural;
+    if (resource.userType() == QMetaType::QByteArray) {
+        QBuffer buffer;
+        buffer.setData(resource.toByteArray());
+        buffer.open(QIODevice::ReadOnly);
+        natural = QImageReader(&buffer).size();
+    } else if (resource.userType() == QMetaType::QImage) {
+        const QImage image = resource.value<QImage>();
+        natural = QSizeF(image.size()) / image.devicePixelRatio();
+    }
+    if (natural.isEmpty())
+        return given;
+    // One side given keeps the picture's shape.
+    if (given.width() > 0)
+        return QSizeF(given.width(), given.width() * natural.height() / natural.width());
+    if (given.height() > 0)
+        return QSizeF(given.height() * natural.width() / natural.height(), given.height());
+    return natural;
 }
 
 void ObjectPainter::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document, int,

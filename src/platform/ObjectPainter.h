@@ -46,6 +46,7 @@ public:
     int decodeCount() const { return decodes_; }
 
 private:
+    static QSizeF naturalSize(const QTextDocument &document, const QString &name, QSizeF given);
     QImage picture(const QTextDocument &document, const QString &name, QSize pixels);
     void drawPlaceholder(QPainter *painter, const QRectF &rect, bool broken) const;
 

@@ -92,6 +92,8 @@ private slots:
     void whatIsNoPictureFails_data();
     void whatIsNoPictureFails();
     void aPhotoComesInNoWiderThanThePage();
+    void aPictureWithoutASizeHasItsOwn_data();
+    void aPictureWithoutASizeHasItsOwn();
     void imageFiltersOfferTheCommonFormats();
     void fixedObjectLandsBelowTheTopOfTheView_data();
     void fixedObjectLandsBelowTheTopOfTheView();
@@ -218,6 +220,36 @@ void TestTextControlObjects::aPhotoComesInNoWiderThanThePage()
     // Scaled at insertion: half its size is still too wide.
     c.ObjectInsertAsChar(0, dir_.filePath(QStringLiteral("photo.jpg")), -1, 10, 10, 0, 0);
     QCOMPARE(objectAt(c, 1)->size, QSizeF(400, 300));
+}
+
+void TestTextControlObjects::aPictureWithoutASizeHasItsOwn_data()
+{
+    QTest::addColumn<QSizeF>("given");
+    QTest::addColumn<QSizeF>("laidOut");
+    QTest::newRow("no size: its own") << QSizeF(0, 0) << QSizeF(40, 30);
+    QTest::newRow("a width keeps its shape") << QSizeF(80, 0) << QSizeF(80, 60);
+    QTest::newRow("a height keeps its shape") << QSizeF(0, 15) << QSizeF(20, 15);
+    QTest::newRow("both given") << QSizeF(10, 50) << QSizeF(10, 50);
+}
+
+// Pictures that HTML or other code puts in may carry no size of their own.
+void TestTextControlObjects::aPictureWithoutASizeHasItsOwn()
+{
+    QFETCH(QSizeF, given);
+    QFETCH(QSizeF, laidOut);
+    platform::TextControl c;
+    const QString name = rtf::addPicture(*c.document(), encoded(filledImage(40, 30, Qt::red), "PNG"));
+    QTextImageFormat image;
+    image.setName(name);
+    if (given.width() > 0)
+        image.setWidth(given.width());
+    if (given.height() > 0)
+        image.setHeight(given.height());
+    QTextCursor(c.document()).insertImage(image);
+    QTextObjectInterface *handler = c.document()->documentLayout()->handlerForObject(QTextFormat::ImageObject);
+    QVERIFY(handler);
+    QCOMPARE(handler->intrinsicSize(c.document(), 0, image), laidOut);
+    QVERIFY(c.document()->documentLayout()->blockBoundingRect(c.document()->begin()).height() >= laidOut.height());
 }
 
 void TestTextControlObjects::imageFiltersOfferTheCommonFormats()
