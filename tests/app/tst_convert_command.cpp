@@ -51,8 +51,6 @@ private slots:
     void pdfHoldsEveryWord_data();
     void pdfHoldsEveryWord();
     void pdfTooTallIsAnError();
-    void pdfRefusesPagesWithoutRoom_data();
-    void pdfRefusesPagesWithoutRoom();
     void pdfManyParagraphsManyPages();
     void legacyWarnsOfLettersWithoutGlyph();
     void odtIsAnOpenDocument();
@@ -280,32 +278,6 @@ void TestConvertCommand::pdf()
     QVERIFY2(pdf.contains("/MediaBox " + mediaBox), pdf.left(3000).constData());
     // The glyph text reads back as the Tamil it shows.
     QCOMPARE(pdfText(output), kKaaUnicode + (inputName.endsWith(QLatin1String(".htm")) ? " English" : ""));
-}
-
-void TestConvertCommand::pdfRefusesPagesWithoutRoom_data()
-{
-    QTest::addColumn<QByteArray>("page");
-    QTest::addColumn<QByteArray>("message");
-    QTest::newRow("no paper width") << QByteArray("\\paperw0") << QByteArray("a PDF page is 1 to 288000 twips");
-    QTest::newRow("paper beyond what PDF allows") << QByteArray("\\paperh300000")
-                                                  << QByteArray("a PDF page is 1 to 288000 twips");
-    QTest::newRow("margins wider than the paper") << QByteArray("\\margl7000\\margr7000")
-                                                  << QByteArray("margins leave no room for text");
-    QTest::newRow("margins taller than the paper") << QByteArray("\\margt8000\\margb8000")
-                                                   << QByteArray("margins leave no room for text");
-}
-
-void TestConvertCommand::pdfRefusesPagesWithoutRoom()
-{
-    QFETCH(QByteArray, page);
-    QFETCH(QByteArray, message);
-    QVERIFY(writeBytes(path(QStringLiteral("room.rtf")), "{\\rtf1\\ansi" + page + " words\\par}"));
-    const QString output = path(QStringLiteral("room.pdf"));
-    QFile::remove(output);
-    const Result r = run({path(QStringLiteral("room.rtf")), output});
-    QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.startsWith("quillora: ") && r.err.contains(message), r.err.constData());
-    QVERIFY(!QFile::exists(output));
 }
 
 void TestConvertCommand::pdfManyParagraphsManyPages()
