@@ -1,7 +1,10 @@
 #include "platform/PageDrawing.h"
+#include "platform/ObjectPainter.h"
 
 #include <QPainter>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -36,8 +39,10 @@ QAbstractTextDocumentLayout::PaintContext paperContext()
     return context;
 }
 
-PagedDocument::PagedDocument(QTextDocument &document, const rtf::PageSetup &page) : document_(document)
+PagedDocument::PagedDocument(QTextDocument &document, const rtf::PageSetup &page)
+    : document_(document), objects_(std::make_unique<ObjectPainter>())
 {
+    objects_->install(&document_);
     geometry_ = PageGeometry::fromTwips(true, 100, page.paperWidth, page.paperHeight, page.marginLeft,
                                         page.marginTop, page.marginRight, page.marginBottom);
     document_.setDocumentMargin(0);
@@ -50,6 +55,20 @@ void PagedDocument::drawPage(QPainter &painter, int page) const
 {
     drawPageText(painter, document_, geometry_, page, paperContext(),
                  QRectF(0, 0, geometry_.pageWidth, geometry_.pageHeight));
+    drawFixedObjects(painter, document_, geometry_, page, *objects_,
+                     [this](int position) { return layoutLineTop(document_, position); });
+}
+
+PagedDocument::~PagedDocument() = default;
+
+void drawFixedObjects(QPainter &painter, const QTextDocument &document, const PageGeometry &g, int page,
+                      ObjectPainter &objects, const LineTop &lineTop)
+{
+    for (const FixedPlace &place :
+         fixedObjectsIn(document, g.pageStart(std::max(0, page - 1)), g.pageEnd(page), g, lineTop)) {
+        if (place.page == page)
+            objects.drawContent(&painter, place.rect, document, place.object);
+    }
 }
 
 } // namespace platform

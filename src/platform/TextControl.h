@@ -2,6 +2,7 @@
 // The document editor of a document window (`rtftext`): an edit control with
 // the character and paragraph format of the caret or selection, tables and
 // images at the caret, the page and view settings, and the edit commands.
+#include "platform/FixedObjects.h"
 #include "platform/EditControl.h"
 #include "platform/rtf/DocumentObjects.h"
 #include "platform/rtf/Rtf.h"
@@ -394,16 +395,12 @@ private:
     void paintPageBreakMarks(QPainter &painter, const QRectF &documentClip);
 
     // Objects on screen (TextControlObjectView.cpp).
-    struct FixedPlace {
-        int position;
-        rtf::DocumentObject object;
-        int page;
-        QRectF rect; // page view: paper pixels of `page`; continuous: document pixels
-    };
     // Where the fixed object anchored at `position` shows.
     FixedPlace fixedPlace(int position, const rtf::DocumentObject &object, const PageGeometry &g) const;
     // The fixed objects anchored from document y `top` to `bottom`, in document order.
     QList<FixedPlace> fixedObjectsIn(double top, double bottom, const PageGeometry &g) const;
+    // Line tops as the view lays lines out.
+    LineTop caretTop() const;
     QRectF inlineObjectRect(int position, const rtf::DocumentObject &object) const;
     QRectF fixedViewRect(const FixedPlace &place, const PageGeometry &g) const;
     void paintFixedObjects(QPainter &painter, int page, const PageGeometry &g, const QRectF &sheet);

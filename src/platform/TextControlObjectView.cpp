@@ -3,6 +3,7 @@
 // resizing objects with the mouse.
 #include "platform/TextControl.h"
 
+#include "platform/FixedObjects.h"
 #include "platform/ObjectPainter.h"
 #include "platform/rtf/Units.h"
 
@@ -52,57 +53,25 @@ Qt::CursorShape handleCursor(int handle)
 
 } // namespace
 
-TextControl::FixedPlace TextControl::fixedPlace(int position, const rtf::DocumentObject &o,
-                                                const PageGeometry &g) const
+FixedPlace TextControl::fixedPlace(int position, const rtf::DocumentObject &o, const PageGeometry &g) const
 {
-    QTextCursor at(document());
-    at.setPosition(position);
-    const double lineTop = caretRectInDocument(at).top();
-    const double blockTop = document()->documentLayout()->blockBoundingRect(at.block()).top();
-    const double left = rtf::twipsToPixels(o.left);
-    const double top = rtf::twipsToPixels(o.top);
-    if (!g.pageView) {
-        // No pages: the object shows beside its anchor.
-        const double x = o.xFrom == rtf::Origin::Page ? left - g.marginLeft : left;
-        const double y = o.yFrom == rtf::Origin::Paragraph ? blockTop + top : lineTop;
-        return {position, o, 0, QRectF(QPointF(x, y), o.size)};
-    }
-    const int anchorPage = g.pageOf(lineTop);
-    const double x = o.xFrom == rtf::Origin::Page ? left : g.marginLeft + left;
-    double y = top;
-    if (o.yFrom == rtf::Origin::Margin)
-        y = g.marginTop + top;
-    else if (o.yFrom == rtf::Origin::Paragraph)
-        y = g.marginTop + (blockTop - g.pageStart(anchorPage)) + top;
-    // Measured past its anchor's page, it shows on the page it reaches.
-    const int page = std::clamp(anchorPage + int(std::floor(y / g.pageHeight)), 0, g.pages() - 1);
-    y -= (page - anchorPage) * g.pageHeight;
-    return {position, o, page, QRectF(QPointF(x, y), o.size)};
+    return placeFixedObject(*document(), position, o, g, caretTop());
 }
 
-QList<TextControl::FixedPlace> TextControl::fixedObjectsIn(double top, double bottom, const PageGeometry &g) const
+QList<FixedPlace> TextControl::fixedObjectsIn(double top, double bottom, const PageGeometry &g) const
 {
-    QList<FixedPlace> places;
     if (!mayHaveFixed_)
-        return places;
-    QAbstractTextDocumentLayout *layout = document()->documentLayout();
-    const int first = layout->hitTest(QPointF(0, std::max(0.0, top)), Qt::FuzzyHit);
-    // A table's later columns start higher than its first column ends: a
-    // page's worth of slack keeps them in.
-    const double stop = bottom + g.textHeight();
-    for (QTextBlock block = document()->findBlock(std::max(0, first)); block.isValid(); block = block.next()) {
-        if (layout->blockBoundingRect(block).top() > stop)
-            break;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().objectType() != rtf::kFixedObject)
-                continue;
-            const std::optional<rtf::DocumentObject> object = rtf::DocumentObject::from(fragment.charFormat());
-            for (int i = 0; object && i < fragment.length(); ++i)
-                places.append(fixedPlace(fragment.position() + i, *object, g));
-        }
-    }
-    return places;
+        return {};
+    return platform::fixedObjectsIn(*document(), top, bottom, g, caretTop());
+}
+
+LineTop TextControl::caretTop() const
+{
+    return [this](int position) {
+        QTextCursor at(document());
+        at.setPosition(position);
+        return caretRectInDocument(at).top();
+    };
 }
 
 QRectF TextControl::inlineObjectRect(int position, const rtf::DocumentObject &o) const

@@ -54,8 +54,14 @@ void TextControl::PrintPage(int page)
     const double zoom = printZoom_ / 100.0;
     painter.save();
     painter.scale(zoom * device->logicalDpiX() / 96.0, zoom * device->logicalDpiY() / 96.0);
-    const PageGeometry &g = layout.geometry;
-    drawPageText(painter, *layout.document, g, page - 1, paperContext(), QRectF(0, 0, g.pageWidth, g.pageHeight));
+    if (printPages_ && layout.document == printCopy_.get()) {
+        printPages_->drawPage(painter, page - 1);
+    } else {
+        const PageGeometry &g = layout.geometry;
+        drawPageText(painter, *layout.document, g, page - 1, paperContext(), QRectF(0, 0, g.pageWidth, g.pageHeight));
+        if (mayHaveFixed_)
+            drawFixedObjects(painter, *document(), g, page - 1, *objects_, caretTop());
+    }
     painter.restore();
 }
 

@@ -151,6 +151,8 @@ private slots:
     void pageLooksAsTheControlDrawsIt();
     void manyParagraphsManyPages();
     void fontsAsSubsetsImagesOnce();
+    void fixedPictureIsOnItsPage_data();
+    void fixedPictureIsOnItsPage();
     void oddTextIsWritten_data();
     void oddTextIsWritten();
     void pageWithNoRoomIsRefused_data();
@@ -330,6 +332,62 @@ void TestPdfExport::fontsAsSubsetsImagesOnce()
         objects.insert(columns.at(columns.size() - 5));
     }
     QCOMPARE(objects.size(), 1);
+}
+
+void TestPdfExport::fixedPictureIsOnItsPage_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::newRow("the page view") << "page view";
+    QTest::newRow("the continuous view") << "continuous view";
+    QTest::newRow("quillora convert") << "convert";
+}
+
+// A picture fixed on a page is printed over the text, where the page view
+// puts it: an inch right of the text area's left edge.
+void TestPdfExport::fixedPictureIsOnItsPage()
+{
+    QFETCH(QString, from);
+    doc_->SetPageMarginL(1000);
+    doc_->SetViewMode(from == QLatin1String("continuous view") ? 0 : 1);
+    QTextCursor c(doc_->document());
+    c.insertText(QStringLiteral("Text under a fixed picture."), font(kEnglish));
+    const QString file = path(QStringLiteral("fixed.png"));
+    QVERIFY(picture().save(file));
+    doc_->ObjectInsertFixed(0, file, 1440, 1440, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0);
+
+    const QString pdf = path(QStringLiteral("fixed.pdf"));
+    QFile::remove(pdf);
+    if (from == QLatin1String("convert")) {
+        const QString rtf = path(QStringLiteral("fixed.rtf"));
+        doc_->RTFExport(rtf);
+        int exitCode = -1;
+        run(QStringLiteral(QUILLORA_BINARY), {QStringLiteral("convert"), rtf, pdf}, &exitCode);
+        QCOMPARE(exitCode, 0);
+    } else {
+        print::ExportPdf(*doc_, pdf, QStringLiteral("fixed"));
+    }
+    const QString png = path(QStringLiteral("fixed"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, png});
+    const QImage page(png + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    // Where the picture's blue is, and how much of it.
+    QRect blue;
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor p = page.pixelColor(x, y);
+            if (std::abs(p.red() - 30) < 20 && std::abs(p.green() - 90) < 20 && std::abs(p.blue() - 200) < 20) {
+                blue |= QRect(x, y, 1, 1);
+                ++count;
+            }
+        }
+    // 96 by 48 pixels, less the 30 by 20 yellow patch.
+    QVERIFY2(count > 3500, qPrintable(QStringLiteral("%1 blue pixels").arg(count)));
+    QVERIFY2(std::abs(blue.width() - 96) <= 2 && std::abs(blue.height() - 48) <= 2,
+             qPrintable(QStringLiteral("the picture is %1 by %2").arg(blue.width()).arg(blue.height())));
+    QVERIFY2(std::abs(blue.left() - (1000 + 1440) / 15) <= 2,
+             qPrintable(QStringLiteral("the picture starts at x %1").arg(blue.left())));
 }
 
 void TestPdfExport::oddTextIsWritten_data()
