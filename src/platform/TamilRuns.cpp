@@ -110,7 +110,7 @@ QString glyphTamilFace()
 
 QString unicodeTamilFace()
 {
-    return QStringLiteral("Lohit Tamil");
+    return tamil::unicodeTamilFaceName();
 }
 
 int glyphRunsToUnicode(QTextDocument &document)

@@ -109,6 +109,7 @@ const Face &FontFaces::load(FcPattern *match, int weight, bool italic)
 const Face &FontFaces::face(const QString &family, int weight, bool italic)
 {
     const Request request{family, weight, italic};
+    const std::lock_guard<std::mutex> lock(mutex_);
     const auto known = byRequest_.find(request);
     if (known != byRequest_.end())
         return *known->second;
@@ -127,6 +128,7 @@ const Face &FontFaces::faceFor(char32_t c, const Face &primary, const QString &f
 {
     if (primary.covers(c))
         return primary;
+    const std::lock_guard<std::mutex> lock(mutex_);
     const auto known = fallbacks_.find({&primary, c});
     if (known != fallbacks_.end())
         return *known->second;

@@ -8,6 +8,7 @@
 #include <map>
 #include <tuple>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 typedef struct hb_font_t hb_font_t;
@@ -26,7 +27,8 @@ struct Face {
 
 // Faces by the family, weight (Qt's 100 to 900) and slant a text asks for.
 // Faces, once loaded, stay for the life of the process: cairo may hold on
-// to them after a PDF is written.
+// to them after a PDF is written. Batch conversion writes PDFs on several
+// threads at once: the lists of faces are theirs in turn.
 class FontFaces {
 public:
     static FontFaces &instance();
@@ -57,6 +59,7 @@ private:
     };
     std::map<Request, const Face *> byRequest_;
     std::map<std::pair<const Face *, char32_t>, const Face *> fallbacks_;
+    std::mutex mutex_;
     // Keyed by file, index and what is made up.
     std::map<std::tuple<QString, int, int>, std::unique_ptr<Face>> loaded_;
 };
