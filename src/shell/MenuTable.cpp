@@ -15,7 +15,7 @@ constexpr MenuRow kFile[] = {
     {"mnuFileOpen", "&Open...", "Ctrl+O", Sep},
     {"mnuFileSave", "&Save...", "Ctrl+S", R::None},
     {"mnuFileSaveAs", "Save &As...", "", R::None},
-    {"mnuFileSaveUnicode", "Save As &Unicode...", "", Sep},
+    {"mnuFileSaveUnicode", "Save As Un&icode...", "", Sep},
     {"mnuPrintSetup", "Print Se&tup...", "", R::None},
     {"mnuFilePrint", "&Print...", "Ctrl+P", R::None},
     {"mnuFileExportPdf", "&Export as PDF...", "", R::None},
