@@ -21,20 +21,27 @@ frmFind *FindCommands::dialog() const
     return frmFind_;
 }
 
-void FindCommands::Find()
+frmFind *FindCommands::startFind(int englishMode)
 {
     if (TamilFindActive) {
         showDialog();
-        return;
+        return nullptr;
     }
     const Document document = active_();
     if (!document.rtftext || !document.Text3)
-        return;
+        return nullptr;
     if (clsCommon::instance().LangFlag == clsCommon::kEnglish) {
-        platform::skipOnFailure([&] { document.rtftext->FindReplace(1); });
-        return;
+        platform::skipOnFailure([&] { document.rtftext->FindReplace(englishMode); });
+        return nullptr;
     }
-    frmFind *dialog = loadDialog(document);
+    return loadDialog(document);
+}
+
+void FindCommands::Find()
+{
+    frmFind *dialog = startFind(1);
+    if (!dialog)
+        return;
     platform::skipOnFailure([&] { dialog->ShowFindOnly(); });
     platform::skipOnFailure([&] { dialog->copy().make(); });
     TamilFindActive = true;
@@ -42,18 +49,9 @@ void FindCommands::Find()
 
 void FindCommands::FindAndReplace()
 {
-    if (TamilFindActive) {
-        showDialog();
+    frmFind *dialog = startFind(2);
+    if (!dialog)
         return;
-    }
-    const Document document = active_();
-    if (!document.rtftext || !document.Text3)
-        return;
-    if (clsCommon::instance().LangFlag == clsCommon::kEnglish) {
-        platform::skipOnFailure([&] { document.rtftext->FindReplace(2); });
-        return;
-    }
-    frmFind *dialog = loadDialog(document);
     platform::skipOnFailure([&] { dialog->copy().make(); });
     clsCommon::instance().FindFlag = QStringLiteral("FindR");
     platform::skipOnFailure([&] { dialog->ShowFindAndReplace(); });

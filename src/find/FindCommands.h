@@ -46,6 +46,10 @@ public:
     frmFind *dialog() const;
 
 private:
+    // Tamil typing: the dialog loaded for the active document. None when it
+    // is already searching (it is shown again), no document is open, or
+    // English typing opens the text control's own dialog in `englishMode`.
+    frmFind *startFind(int englishMode);
     // Loads frmFind over a new copy of the active document.
     frmFind *loadDialog(const Document &document);
     void showDialog();

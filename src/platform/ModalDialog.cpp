@@ -1,4 +1,7 @@
 #include "platform/ModalDialog.h"
+#include "platform/Messages.h"
+
+#include <QLineEdit>
 
 namespace platform {
 namespace {
@@ -46,6 +49,22 @@ void setLengthUnits(LengthUnits u)
 const LengthUnits &lengthUnits()
 {
     return units();
+}
+
+bool readLengthBox(QLineEdit *box, int least, int most, const QString &what, int *twips)
+{
+    const LengthUnits &u = lengthUnits();
+    const qint32 value = u.toTwips(box->text());
+    if (value >= least && value <= most) {
+        *twips = value;
+        return true;
+    }
+    MsgBox(QStringLiteral("Please enter a %1 between %2 and %3 %4")
+               .arg(what, u.toText(least), u.toText(most), u.label()),
+           MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Invalid Value"));
+    box->setFocus();
+    box->selectAll();
+    return false;
 }
 
 } // namespace platform

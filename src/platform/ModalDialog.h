@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <functional>
 
+class QLineEdit;
+
 namespace platform {
 
 // Runs `dialog` modally and returns its result (QDialog::Accepted or Rejected).
@@ -24,5 +26,10 @@ struct LengthUnits {
 };
 void setLengthUnits(LengthUnits units);
 const LengthUnits &lengthUnits();
+
+// The length typed in `box`, in those units, when it lies from `least` to
+// `most` twips; else the user is told what `what` may be and goes back to
+// the box, and the answer is false.
+bool readLengthBox(QLineEdit *box, int least, int most, const QString &what, int *twips);
 
 } // namespace platform

@@ -117,21 +117,8 @@ ParagraphFormatDialog::ParagraphFormatDialog(const ParagraphAttributes &current,
 bool ParagraphFormatDialog::readLength(QLineEdit *box, int shown, int least, int most, const QString &what,
                                        int *twips, bool *changed)
 {
-    const LengthUnits &units = lengthUnits();
-    *changed = box->text() != units.toText(shown);
-    if (!*changed)
-        return true;
-    const qint32 value = units.toTwips(box->text());
-    if (value >= least && value <= most) {
-        *twips = value;
-        return true;
-    }
-    MsgBox(QStringLiteral("Please enter a %1 between %2 and %3 %4")
-               .arg(what, units.toText(least), units.toText(most), units.label()),
-           MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Invalid Value"));
-    box->setFocus();
-    box->selectAll();
-    return false;
+    *changed = box->text() != lengthUnits().toText(shown);
+    return !*changed || readLengthBox(box, least, most, what, twips);
 }
 
 void ParagraphFormatDialog::accept()

@@ -148,22 +148,6 @@ void TableAttributesDialog::showBackground()
     swatch_->setAlignment(Qt::AlignCenter);
 }
 
-bool TableAttributesDialog::readLength(QLineEdit *box, int least, int most, const QString &what, int *twips)
-{
-    const LengthUnits &units = lengthUnits();
-    const qint32 value = units.toTwips(box->text());
-    if (value >= least && value <= most) {
-        *twips = value;
-        return true;
-    }
-    MsgBox(QStringLiteral("Please enter a %1 between %2 and %3 %4")
-               .arg(what, units.toText(least), units.toText(most), units.label()),
-           MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Invalid Value"));
-    box->setFocus();
-    box->selectAll();
-    return false;
-}
-
 void TableAttributesDialog::accept()
 {
     const LengthUnits &units = lengthUnits();
@@ -173,14 +157,14 @@ void TableAttributesDialog::accept()
     const QString shownWidth = initial_.columnWidths.isEmpty() ? QString() : units.toText(initial_.columnWidths.at(column));
     if (width_->text() != shownWidth) {
         int twips = 0;
-        if (!readLength(width_, kNarrowestColumn, kWidestLength, QStringLiteral("column width"), &twips))
+        if (!readLengthBox(width_, kNarrowestColumn, kWidestLength, QStringLiteral("column width"), &twips))
             return;
         for (int c = initial_.firstColumn; c <= initial_.lastColumn && c < a.columnWidths.size(); ++c)
             a.columnWidths[c] = twips;
         changed |= TextControl::kWidths;
     }
     if (padding_->text() != units.toText(initial_.cellPadding)) {
-        if (!readLength(padding_, 0, kWidestPadding, QStringLiteral("cell padding"), &a.cellPadding))
+        if (!readLengthBox(padding_, 0, kWidestPadding, QStringLiteral("cell padding"), &a.cellPadding))
             return;
         changed |= TextControl::kPadding;
     }

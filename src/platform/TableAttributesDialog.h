@@ -27,7 +27,6 @@ private:
     void showBackground();
     void accept() override;
     // The box's value, or false after telling the user its range.
-    bool readLength(QLineEdit *box, int least, int most, const QString &what, int *twips);
 
     TableAttributes initial_;
     TableAttributes result_;
