@@ -460,6 +460,7 @@ void TextControl::PasteAsUnicode()
         documents::pasteMimeData(c, *data, documents::PasteScript::Unicode);
         setTextCursor(c);
         ensureCursorVisible();
+        emit positionChanged();
     }
 }
 
@@ -483,6 +484,9 @@ void TextControl::insertFromMimeData(const QMimeData *source)
     documents::pasteMimeData(c, *source, documents::PasteScript::Glyphs);
     setTextCursor(c);
     ensureCursorVisible();
+    // The paste may leave the caret typing in another font than the last
+    // character's, with the caret where it was last reported.
+    emit positionChanged();
 }
 
 void TextControl::SelectAll()

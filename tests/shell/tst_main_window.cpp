@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
 using shell::MainWindow;
@@ -75,6 +77,7 @@ private slots:
     void emptyParagraphsKeepTheLanguage_data();
     void emptyParagraphsKeepTheLanguage();
     void typingThroughTheWindow();
+    void typingGoesOnInTamilAfterAPaste();
     void toggleOnMixedSelection();
     void colourDialogCancelChangesNothing();
     void tabButtonsAndMenu();
@@ -525,6 +528,23 @@ void TestMainWindow::typingThroughTheWindow()
     QTest::keyClicks(doc, QStringLiteral("L:"));
     QCOMPARE(codesOf(doc->Text()), QStringLiteral("102 233"));
     QCOMPARE(platform::SettingsStore().GetSetting(QStringLiteral("Layout")), QStringLiteral("Rem"));
+}
+
+// Pasted Unicode Tamil ends in a space in the outside font; the caret then
+// types Tamil, and the language bar must say so before the first key.
+void TestMainWindow::typingGoesOnInTamilAfterAPaste()
+{
+    Started s;
+    platform::TextControl *doc = s.window.activeDocument();
+    QGuiApplication::clipboard()->setText(QStringLiteral("வணக்கம் "));
+    QTest::keyClick(doc, Qt::Key_V, Qt::ControlModifier);
+    const int pasted = doc->textLength();
+    QVERIFY(pasted > 0);
+    QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kTamil));
+    QVERIFY(s.window.languageBar().tamilSelected());
+    QTest::keyClicks(doc, QStringLiteral("nhaNpaa!"));
+    // ன ண் ப ா !
+    QCOMPARE(codesOf(doc->Text().mid(pasted)), QStringLiteral("100 165 103 104 42"));
 }
 
 void TestMainWindow::toggleOnMixedSelection()
