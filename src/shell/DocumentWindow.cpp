@@ -4,6 +4,7 @@
 #include "platform/TamilRuns.h"
 #include "platform/TextControl.h"
 #include "shell/Twips.h"
+#include "spell/BackgroundSpelling.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -57,6 +58,32 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     platform::skipOnFailure([this] { rtftext_->SetViewMode(1); });
     rtftext_->SetPageWidth(12240);
     rtftext_->SetPageHeight(15840);
+}
+
+DocumentWindow::~DocumentWindow() = default;
+
+void DocumentWindow::setSpelling(std::shared_ptr<spell::WordLists> lists)
+{
+    spelling_.reset();
+    rtftext_->setExtraSelections({});
+    if (!lists)
+        return;
+    spelling_ = std::make_unique<spell::BackgroundSpelling>(rtftext_->document(), std::move(lists));
+    spell::BackgroundSpelling *spelling = spelling_.get();
+    spelling->setCaret(rtftext_->textCursor().position());
+    connect(rtftext_, &platform::TextControl::positionChanged, spelling,
+            [this, spelling] { spelling->setCaret(rtftext_->textCursor().position()); });
+    connect(spelling, &spell::BackgroundSpelling::marksChanged, this, [this, spelling] {
+        QTextCharFormat wavy;
+        wavy.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        wavy.setUnderlineColor(Qt::red);
+        QList<QTextEdit::ExtraSelection> underlines;
+        const QList<QTextCursor> words = spelling->markedWords();
+        underlines.reserve(words.size());
+        for (const QTextCursor &word : words)
+            underlines.append({word, wavy});
+        rtftext_->setExtraSelections(underlines);
+    });
 }
 
 void DocumentWindow::resizeEvent(QResizeEvent *event)
