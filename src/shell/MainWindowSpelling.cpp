@@ -9,6 +9,7 @@
 #include "spell/WordLists.h"
 #include "tamil/UnicodeConversion.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QTextCursor>
 

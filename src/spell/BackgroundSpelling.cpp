@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace spell {
 namespace {
