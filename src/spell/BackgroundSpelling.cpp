@@ -31,6 +31,8 @@ QString familyOf(const QTextCharFormat &format, const QTextDocument *document)
 BackgroundSpelling::BackgroundSpelling(QTextDocument *document, std::shared_ptr<WordLists> lists, QObject *parent)
     : QObject(parent), document_(document), lists_(std::move(lists))
 {
+    // A document tells of its changes only once it has a layout.
+    document_->documentLayout();
     connect(document_, &QTextDocument::contentsChange, this, &BackgroundSpelling::contentsChanged);
     addRange(pending_, 0, document_->characterCount() - 1);
     sliceTimer_.start(0, this);
