@@ -100,6 +100,7 @@ KeyRun typeWhile(platform::TextControl &doc, const std::function<bool()> &done, 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures survive a run cut short
     QApplication app(argc, argv);
     platform::registerBundledFonts();
     clsCommon::instance().LangFlag = clsCommon::kTamil;
