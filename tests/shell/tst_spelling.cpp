@@ -75,7 +75,8 @@ int redPixelsUnder(platform::TextControl *doc, int from, int to)
     for (int y = start.top(); y <= start.bottom() + 6; ++y) {
         for (int x = start.left(); x < end.left(); ++x) {
             const QColor c = shot.pixelColor(x, y);
-            red += c.red() > 200 && c.green() < 90 && c.blue() < 90;
+            // The page is drawn scaled, so the thin wave is smoothed to pink.
+            red += c.red() > 200 && c.red() - c.green() > 80 && c.red() - c.blue() > 80;
         }
     }
     return red;
@@ -193,7 +194,7 @@ void TestSpelling::misspeltWordsAreUnderlined()
     QVERIFY(redPixelsUnder(e.doc(), at, at + int(word.size())) > 5);
     // The known word just before it has no red under it.
     const int known = int(text.lastIndexOf(QLatin1Char(' '), at - 2)) + 1;
-    QVERIFY(known > 0);
+    QVERIFY(at - 1 > known);
     QCOMPARE(redPixelsUnder(e.doc(), known, at - 1), 0);
 }
 
