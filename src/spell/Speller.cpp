@@ -2,10 +2,23 @@
 
 #include <aspell.h>
 
+#include <mutex>
+
 namespace spell {
+namespace {
+// libaspell shares state between its spellers (loaded dictionaries,
+// conversion buffers) without locking it: two threads inside it at once,
+// even with spellers of their own, corrupt the heap. Every call takes this.
+std::mutex &aspellLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+} // namespace
 
 Speller::Speller(const QString &language)
 {
+    const std::lock_guard<std::mutex> hold(aspellLock());
     AspellConfig *config = new_aspell_config();
     aspell_config_replace(config, "lang", language.toUtf8().constData());
     aspell_config_replace(config, "encoding", "utf-8");
@@ -21,6 +34,7 @@ Speller::Speller(const QString &language)
 
 Speller::~Speller()
 {
+    const std::lock_guard<std::mutex> hold(aspellLock());
     if (speller_)
         delete_aspell_speller(speller_);
 }
@@ -30,6 +44,7 @@ bool Speller::check(const QString &word) const
     if (!speller_ || word.isEmpty())
         return true;
     const QByteArray utf8 = word.toUtf8();
+    const std::lock_guard<std::mutex> hold(aspellLock());
     // -1 is the dictionary failing on the word (too long, say): not a misspelling.
     return aspell_speller_check(speller_, utf8.constData(), int(utf8.size())) != 0;
 }
@@ -40,6 +55,7 @@ QStringList Speller::suggest(const QString &word) const
     if (!speller_ || word.isEmpty())
         return out;
     const QByteArray utf8 = word.toUtf8();
+    const std::lock_guard<std::mutex> hold(aspellLock());
     const AspellWordList *list = aspell_speller_suggest(speller_, utf8.constData(), int(utf8.size()));
     if (!list)
         return out;

@@ -1,6 +1,7 @@
 #pragma once
 // One dictionary of the system's spell checker, for one language. Not
-// thread-safe: each thread that checks words keeps its own.
+// thread-safe: each thread that checks words keeps its own, and calls into
+// the library from different spellers are serialised.
 #include <QString>
 #include <QStringList>
 
