@@ -81,6 +81,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The spelling marks near the part of the document on screen, as the
+    // control's underlines.
+    void showUnderlines();
+
     platform::TextControl *rtftext_;
     platform::RichTextBox *Text3_;
     QFrame *unicodeBar_;

@@ -61,6 +61,16 @@ QList<QTextCursor> BackgroundSpelling::markedWords() const
     return out;
 }
 
+QList<QTextCursor> BackgroundSpelling::markedWords(int from, int to) const
+{
+    QList<QTextCursor> out;
+    for (const Mark &mark : marks_) {
+        if (mark.cursor.hasSelection() && mark.cursor.selectionEnd() >= from && mark.cursor.selectionStart() <= to)
+            out.append(mark.cursor);
+    }
+    return out;
+}
+
 std::optional<Mark> BackgroundSpelling::markAt(int position) const
 {
     for (const Mark &mark : marks_) {
@@ -93,6 +103,11 @@ void BackgroundSpelling::forget(const QString &checkedWord)
 bool BackgroundSpelling::busy() const
 {
     return !pending_.empty() || !edited_.empty() || outstanding_ > 0;
+}
+
+bool BackgroundSpelling::caughtUp() const
+{
+    return pending_.empty() && outstanding_ == 0;
 }
 
 void BackgroundSpelling::addRange(std::deque<QTextCursor> &ranges, int from, int to)

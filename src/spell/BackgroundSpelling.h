@@ -38,8 +38,10 @@ public:
     BackgroundSpelling(QTextDocument *document, std::shared_ptr<WordLists> lists, QObject *parent = nullptr);
     ~BackgroundSpelling() override;
 
-    // The misspelt words found so far.
+    // The misspelt words found so far; with a range, those that reach into
+    // it (a repaint needs only the words on screen).
     QList<QTextCursor> markedWords() const;
+    QList<QTextCursor> markedWords(int from, int to) const;
     // The misspelt word at or just before `position`.
     std::optional<Mark> markAt(int position) const;
     // Where the caret is: the word it is in is not marked while it is being
@@ -50,6 +52,9 @@ public:
     void forget(const QString &checkedWord);
     // True until every paragraph has been checked as it now stands.
     bool busy() const;
+    // Every paragraph checked, but for edits still waiting for a pause in
+    // typing: while keys keep coming, busy() stays true.
+    bool caughtUp() const;
 
 signals:
     void marksChanged();

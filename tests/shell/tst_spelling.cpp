@@ -114,6 +114,7 @@ private slots:
     void misspeltWordsAreUnderlined_data();
     void misspeltWordsAreUnderlined();
     void underlinesStayOutOfTheFile();
+    void underlinesFollowTheScreen();
     void suggestionReplacesTheWord_data();
     void suggestionReplacesTheWord();
     void acceptingAWord_data();
@@ -215,6 +216,22 @@ void TestSpelling::underlinesStayOutOfTheFile()
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     QCOMPARE(b.readAll(), a.readAll());
     QVERIFY(!e.doc()->document()->isUndoAvailable());
+}
+
+void TestSpelling::underlinesFollowTheScreen()
+{
+    Started e;
+    write(e.doc(), QStringLiteral("All is well.\n").repeated(400) + QStringLiteral("The wrold is round."), kEnglishFont);
+    e.window.setSpellingAsYouType(true);
+    QVERIFY(settle(e));
+    // Marked, but pages away from the screen: the repaint is not handed it.
+    QCOMPARE(e.spelling()->markedWords().size(), 1);
+    QCOMPARE(underlined(e.doc()), QStringList());
+    QTextCursor end = e.doc()->textCursor();
+    end.movePosition(QTextCursor::End);
+    e.doc()->setTextCursor(end);
+    e.doc()->ensureCursorVisible();
+    QCOMPARE(underlined(e.doc()), QStringList{codesOf(QStringLiteral("wrold"))});
 }
 
 void TestSpelling::suggestionReplacesTheWord_data()
