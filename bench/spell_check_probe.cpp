@@ -149,8 +149,9 @@ int main(int argc, char **argv)
         window.setSpelling(lists);
         while (window.spelling()->busy())
             idle(5);
-        std::printf("checking alone: whole document checked and underlined in %lld ms, %lld words marked\n",
-                    clock.elapsed(), qlonglong(doc.extraSelections().size()));
+        std::printf("checking alone: whole document checked in %lld ms, %lld words marked, %lld underlined near the screen\n",
+                    clock.elapsed(), qlonglong(window.spelling()->markedWords().size()),
+                    qlonglong(doc.extraSelections().size()));
         window.setSpelling(nullptr);
     }
 
@@ -159,9 +160,12 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     window.setSpelling(lists);
-    const KeyRun on = typeWhile(doc, [&] { return !window.spelling()->busy(); }, 0);
-    std::printf("checking while typing: whole document checked and underlined in %lld ms, %lld words marked\n",
-                on.finishedMs, qlonglong(doc.extraSelections().size()));
+    // Keys every 30 ms never leave the pause after which edits are checked,
+    // so the run ends when the rest of the document is checked.
+    const KeyRun on = typeWhile(doc, [&] { return window.spelling()->caughtUp(); }, 0);
+    std::printf("checking while typing: whole document checked in %lld ms, %lld words marked, %lld underlined near the screen\n",
+                on.finishedMs, qlonglong(window.spelling()->markedWords().size()),
+                qlonglong(doc.extraSelections().size()));
     std::printf("checking on: key to repainted page median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (%zu keys)\n",
                 percentile(on.times, 0.5), percentile(on.times, 0.99), percentile(on.times, 1.0), on.times.size());
     const KeyRun after = typeWhile(doc, nullptr, 200);
