@@ -34,11 +34,11 @@ struct Started : StartedEditor {
 // Replaces the document with `text` in `font`, the caret at the start.
 void write(platform::TextControl *doc, const QString &text, const QString &font)
 {
-    doc->document()->clear();
     QTextCharFormat format;
     format.setFontFamilies({font});
     format.setFontPointSize(16);
     QTextCursor cursor(doc->document());
+    cursor.select(QTextCursor::Document);
     cursor.insertText(text, format);
     cursor.setPosition(0);
     doc->setTextCursor(cursor);
