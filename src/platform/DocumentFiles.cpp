@@ -217,7 +217,7 @@ Loaded load(QTextDocument &document, const QString &path, int format)
     // take memory (the pieces of a large page, the fitting to the page).
     const bool undo = document.isUndoRedoEnabled();
     if (format != kRtf) {
-        document.clear();
+        rtf::clearQuietly(document);
         document.setUndoRedoEnabled(false);
     }
     const Loaded loaded = readInto(document, std::move(bytes), path, format);

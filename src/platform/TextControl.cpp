@@ -80,12 +80,19 @@ layout::ColumnLayout *TextControl::columnLayout() const
 
 void TextControl::notePosition()
 {
-    const QTextCursor c = textCursor();
+    // No copy of the caret is held while others hear of the move: one that
+    // outlives the caret's own would be freed under a document being cleared.
+    int position = 0, anchor = 0;
+    {
+        const QTextCursor c = textCursor();
+        position = c.position();
+        anchor = c.anchor();
+    }
     const int revision = document()->revision();
-    if (c.position() == lastPosition_ && c.anchor() == lastAnchor_ && revision == lastRevision_)
+    if (position == lastPosition_ && anchor == lastAnchor_ && revision == lastRevision_)
         return;
-    lastPosition_ = c.position();
-    lastAnchor_ = c.anchor();
+    lastPosition_ = position;
+    lastAnchor_ = anchor;
     lastRevision_ = revision;
     emit positionChanged();
 }

@@ -4,6 +4,7 @@
 #include "platform/TamilRuns.h"
 #include "platform/TextControl.h"
 #include "shell/Twips.h"
+#include "spell/BackgroundSpelling.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,7 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace shell {
 
@@ -59,10 +63,55 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     rtftext_->SetPageHeight(15840);
 }
 
+DocumentWindow::~DocumentWindow() = default;
+
+void DocumentWindow::setSpelling(std::shared_ptr<spell::WordLists> lists)
+{
+    spelling_.reset();
+    rtftext_->setExtraSelections({});
+    if (!lists)
+        return;
+    spelling_ = std::make_unique<spell::BackgroundSpelling>(rtftext_->document(), std::move(lists));
+    spell::BackgroundSpelling *spelling = spelling_.get();
+    spelling->setCaret(rtftext_->textCursor().position());
+    connect(rtftext_, &platform::TextControl::positionChanged, spelling,
+            [this, spelling] { spelling->setCaret(rtftext_->textCursor().position()); });
+    connect(spelling, &spell::BackgroundSpelling::marksChanged, this, &DocumentWindow::showUnderlines);
+    // Scrolling, zooming and paging bring other words on screen.
+    connect(rtftext_->verticalScrollBar(), &QScrollBar::valueChanged, spelling, [this] { showUnderlines(); });
+    connect(rtftext_->verticalScrollBar(), &QScrollBar::rangeChanged, spelling, [this] { showUnderlines(); });
+    showUnderlines();
+}
+
+void DocumentWindow::showUnderlines()
+{
+    if (!spelling_)
+        return;
+    // Only the words on screen, and a screenful either side: every repaint
+    // goes through the extra selections, and a long document has thousands.
+    const int height = rtftext_->viewport()->height();
+    const int from = rtftext_->positionAt(QPoint(0, -height));
+    const int to = rtftext_->positionAt(QPoint(rtftext_->viewport()->width(), 2 * height));
+    const QTextBlock first = rtftext_->document()->findBlock(std::max(0, from));
+    const QTextBlock last = rtftext_->document()->findBlock(std::max(0, to));
+    QTextCharFormat wavy;
+    wavy.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    wavy.setUnderlineColor(Qt::red);
+    QList<QTextEdit::ExtraSelection> underlines;
+    const QList<QTextCursor> words = spelling_->markedWords(
+        first.isValid() ? first.position() : 0,
+        last.isValid() ? last.position() + last.length() : rtftext_->document()->characterCount());
+    underlines.reserve(words.size());
+    for (const QTextCursor &word : words)
+        underlines.append({word, wavy});
+    rtftext_->setExtraSelections(underlines);
+}
+
 void DocumentWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     applyLayout();
+    showUnderlines();
 }
 
 void DocumentWindow::applyLayout()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -14,6 +15,11 @@ class RichTextBox;
 namespace recovery {
 class DocumentJournal;
 } // namespace platform
+
+namespace spell {
+class BackgroundSpelling;
+class WordLists;
+} // namespace spell
 
 namespace shell {
 
@@ -30,6 +36,7 @@ class DocumentWindow : public QWidget {
     Q_OBJECT
 public:
     explicit DocumentWindow(QWidget *parent = nullptr);
+    ~DocumentWindow() override;
 
     platform::TextControl *rtftext() const { return rtftext_; }
     platform::RichTextBox *Text3() const { return Text3_; }
@@ -57,6 +64,12 @@ public:
     // The autosave journal of the document, for recovery after a crash.
     recovery::DocumentJournal *journal = nullptr;
 
+    // Spell checking as you type against `lists` and the dictionaries: the
+    // misspelt words get a red wavy line drawn over the text, never written
+    // into the document. nullptr stops it and takes the lines away.
+    void setSpelling(std::shared_ptr<spell::WordLists> lists);
+    spell::BackgroundSpelling *spelling() const { return spelling_.get(); }
+
     // Asked when the window is about to close: true lets it close.
     std::function<bool(DocumentWindow *)> closeRequested;
     // A right press in the document, at a global position.
@@ -68,9 +81,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The spelling marks near the part of the document on screen, as the
+    // control's underlines.
+    void showUnderlines();
+
     platform::TextControl *rtftext_;
     platform::RichTextBox *Text3_;
     QFrame *unicodeBar_;
+    std::unique_ptr<spell::BackgroundSpelling> spelling_;
 };
 
 } // namespace shell

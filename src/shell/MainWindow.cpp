@@ -2,6 +2,7 @@
 #include "shell/MainWindow.h"
 #include "find/FindCommands.h"
 #include "recovery/Journal.h"
+#include "spell/SpellChecker.h"
 #include "shell/DocumentWindow.h"
 #include "shell/Icons.h"
 #include "shell/LanguageBar.h"

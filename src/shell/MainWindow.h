@@ -21,6 +21,11 @@ namespace platform {
 class Ruler;
 class TextControl;
 }
+namespace spell {
+class SpellChecker;
+class WordLists;
+struct Mark;
+} // namespace spell
 namespace shell::files {
 class RecentFiles;
 }
@@ -105,6 +110,11 @@ public:
     QWidget *pageSetupDialog() const { return pageSetup_; }
     QWidget *printPreview() const { return printPreview_; }
 
+    // Spell checking as you type in every document, on or off; the choice is
+    // stored as "SpellAsYouType".
+    void setSpellingAsYouType(bool on);
+    bool spellingAsYouType() const;
+
     // The menu states that opening a menu shows, as the menu bar runs them.
     void prepareMenu(const QString &name);
     // A right press on the main toolbar at a point in its own pixels.
@@ -138,6 +148,14 @@ private:
     void attachDocument(DocumentWindow *window);
     bool documentClosing(DocumentWindow *window);
     void showPopUp(DocumentWindow *window, QPoint globalPosition);
+    // The spelling entries at the head of the pop-up menu, for the misspelt
+    // word under the pointer; none when there is none.
+    void addSpellingEntries(DocumentWindow *window, QPoint globalPosition);
+    void replaceWord(DocumentWindow *window, const spell::Mark &mark, const QString &replacement);
+    // The user accepts a word: every document takes its marks away.
+    void acceptWord(const spell::Mark &mark, bool remember);
+    std::shared_ptr<spell::WordLists> wordLists();
+    spell::SpellChecker &suggester();
     void documentKeyDown(int key, int shift);
     void documentActivated(QMdiSubWindow *window);
     // The document's caption in its window and, when active, in the main window's title.
@@ -218,6 +236,9 @@ private:
     QList<QAction *> windowListEntries_;
     QPointer<QWidget> pageSetup_;
     QPointer<QWidget> printPreview_;
+    QList<QAction *> spellingEntries_;
+    std::shared_ptr<spell::WordLists> wordLists_;
+    std::unique_ptr<spell::SpellChecker> suggester_;
 };
 
 } // namespace shell

@@ -55,6 +55,8 @@ void MainWindow::wireCommands()
     wire("mnuPopCopy", [doc] { formatting::copy(doc()); });
     wire("mnuPopPaste", [doc] { formatting::paste(doc()); });
     wire("mnuPopDelete", [doc] { formatting::clearSelection(doc()); });
+    // The entry's check has already flipped with the click.
+    wire("mnuEditSpell", [this] { setSpellingAsYouType(action("mnuEditSpell")->isChecked()); });
 
     // Languages
     wire("mnuLangsTam", [this] { language_->menuTamil(); });

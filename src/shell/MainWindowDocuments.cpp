@@ -80,6 +80,8 @@ void MainWindow::attachDocument(DocumentWindow *window)
         return closing;
     };
     window->popUpRequested = [this](DocumentWindow *w, QPoint at) { showPopUp(w, at); };
+    if (spellingAsYouType())
+        window->setSpelling(wordLists());
     linkRuler(window);
     startJournal(window);
 
@@ -172,6 +174,7 @@ void MainWindow::showPopUp(DocumentWindow *window, QPoint globalPosition)
     window->PopUpEditMenu(entries);
     window->PopUpTableMenu(entries);
     window->GeneralCheck(entries);
+    addSpellingEntries(window, globalPosition);
     popUp_->popup(globalPosition);
 }
 

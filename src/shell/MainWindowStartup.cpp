@@ -84,6 +84,9 @@ void MainWindow::load()
     startupStep([this] { NewDocumentWindow(); });
     startupStep([this] { language_->fillFontLists(fontlists::installedOutlineFaces()); });
     startupStep([this] { ApplyViewSettings(); });
+    startupStep([this] {
+        setSpellingAsYouType(storedTruth(settings_.GetSetting(QStringLiteral("SpellAsYouType"), QStringLiteral("False"))));
+    });
     // The size box starts with the stored English size, so that choosing
     // Tamil below stores that size back unchanged.
     startupStep([this] {

@@ -38,7 +38,8 @@ constexpr MenuRow kEdit[] = {
     {"mnuEditSelect", "&Select All", "Ctrl+A", R::None},
     {"mnuEditClear", "C&lear Selection", "Ctrl+D", Sep},
     {"mnuFind", "&Find...", "Ctrl+F", R::None},
-    {"mnuEditFind", "Find && &Replace...", "Ctrl+H", R::None},
+    {"mnuEditFind", "Find && &Replace...", "Ctrl+H", Sep},
+    {"mnuEditSpell", "Chec&k Spelling As You Type", "", Chk},
 };
 constexpr MenuRow kView[] = {
     {"mnuViewToolB", "&ToolBars", "", On},

@@ -3,10 +3,17 @@
 #include "Reader.h"
 #include "Writer.h"
 
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace rtf {
+
+void clearQuietly(QTextDocument &document)
+{
+    const QSignalBlocker quiet(&document);
+    document.clear();
+}
 
 ReadResult read(const QByteArray &data, QTextDocument &document, const ReadOptions &options)
 {
@@ -16,7 +23,7 @@ ReadResult read(const QByteArray &data, QTextDocument &document, const ReadOptio
     // A fresh document has nothing to undo; recording every insertion would
     // only cost time and memory.
     document.setUndoRedoEnabled(false);
-    document.clear();
+    clearQuietly(document);
     QTextCursor cursor(&document);
     // Inside an edit block the cursors skip laying out the paragraph after
     // every insertion, which would make long paragraphs quadratic.

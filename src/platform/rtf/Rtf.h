@@ -35,6 +35,11 @@ struct WriteOptions {
     bool linkPictures = false;
 };
 
+// Empties `document` without its signals: Qt's clear() loses track of a
+// cursor that a view replaces while it hears of the clearing (the next edit
+// then writes through freed memory). Views hear of the new text as it comes.
+void clearQuietly(QTextDocument &document);
+
 // Replaces the contents of `document` with the RTF in `data`. Best effort: a
 // damaged file gives as much text as can be read plus warnings; error is set
 // only when nothing usable could be read (not RTF at all).

@@ -1,0 +1,288 @@
+#include "spell/BackgroundSpelling.h"
+
+#include "spell/SpellChecker.h"
+#include "tamil/TamilFont.h"
+
+#include <QElapsedTimer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimerEvent>
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
+namespace spell {
+namespace {
+// Copying paragraphs runs on the editing thread in slices this short, so a
+// key waits at most this long behind it.
+constexpr qint64 kSliceNanoseconds = 1'500'000;
+// Edits are checked after a pause in typing this long.
+constexpr int kPauseMs = 150;
+// Paragraphs the worker checks before it hands results back.
+constexpr std::size_t kBatch = 32;
+
+QString familyOf(const QTextCharFormat &format, const QTextDocument *document)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    return families.isEmpty() ? document->defaultFont().family() : families.first();
+}
+} // namespace
+
+BackgroundSpelling::BackgroundSpelling(QTextDocument *document, std::shared_ptr<WordLists> lists, QObject *parent)
+    : QObject(parent), document_(document), lists_(std::move(lists))
+{
+    // A document tells of its changes only once it has a layout.
+    document_->documentLayout();
+    connect(document_, &QTextDocument::contentsChange, this, &BackgroundSpelling::contentsChanged);
+    addRange(pending_, 0, document_->characterCount() - 1);
+    sliceTimer_.start(0, this);
+    worker_ = std::thread([this] { work(); });
+}
+
+BackgroundSpelling::~BackgroundSpelling()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+QList<QTextCursor> BackgroundSpelling::markedWords() const
+{
+    QList<QTextCursor> out;
+    out.reserve(marks_.size());
+    for (const Mark &mark : marks_) {
+        if (mark.cursor.hasSelection())
+            out.append(mark.cursor);
+    }
+    return out;
+}
+
+QList<QTextCursor> BackgroundSpelling::markedWords(int from, int to) const
+{
+    QList<QTextCursor> out;
+    for (const Mark &mark : marks_) {
+        if (mark.cursor.hasSelection() && mark.cursor.selectionEnd() >= from && mark.cursor.selectionStart() <= to)
+            out.append(mark.cursor);
+    }
+    return out;
+}
+
+std::optional<Mark> BackgroundSpelling::markAt(int position) const
+{
+    for (const Mark &mark : marks_) {
+        if (mark.cursor.hasSelection() && mark.cursor.selectionStart() <= position &&
+            position <= mark.cursor.selectionEnd())
+            return mark;
+    }
+    return std::nullopt;
+}
+
+void BackgroundSpelling::setCaret(int position)
+{
+    caret_ = position;
+    if (atCaret_ && (position < atCaret_->selectionStart() || position > atCaret_->selectionEnd())) {
+        addRange(pending_, atCaret_->selectionStart(), atCaret_->selectionEnd());
+        atCaret_.reset();
+        if (!sliceTimer_.isActive())
+            sliceTimer_.start(0, this);
+    }
+}
+
+void BackgroundSpelling::forget(const QString &checkedWord)
+{
+    const auto before = marks_.size();
+    marks_.removeIf([&](const Mark &mark) { return mark.word.checked == checkedWord; });
+    if (marks_.size() != before)
+        emit marksChanged();
+}
+
+bool BackgroundSpelling::busy() const
+{
+    return !pending_.empty() || !edited_.empty() || outstanding_ > 0;
+}
+
+bool BackgroundSpelling::caughtUp() const
+{
+    return pending_.empty() && outstanding_ == 0;
+}
+
+void BackgroundSpelling::addRange(std::deque<QTextCursor> &ranges, int from, int to)
+{
+    // Typing grows one stretch rather than piling up one per key.
+    if (!ranges.empty()) {
+        QTextCursor &last = ranges.back();
+        if (from <= last.selectionEnd() && to >= last.selectionStart()) {
+            const int start = std::min(from, last.selectionStart());
+            const int end = std::max(to, last.selectionEnd());
+            last.setPosition(start);
+            last.setPosition(end, QTextCursor::KeepAnchor);
+            return;
+        }
+    }
+    QTextCursor range(document_);
+    range.setPosition(from);
+    range.setPosition(to, QTextCursor::KeepAnchor);
+    ranges.push_back(range);
+}
+
+void BackgroundSpelling::contentsChanged(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    const int end = std::min(position + added, document_->characterCount() - 1);
+    // The words the edit touched lose their marks at once; the rest of the
+    // paragraph keeps its marks until its new result comes.
+    const auto before = marks_.size();
+    marks_.removeIf([&](const Mark &mark) {
+        return !mark.cursor.hasSelection() ||
+               (mark.cursor.selectionStart() <= end && mark.cursor.selectionEnd() >= position);
+    });
+    if (marks_.size() != before)
+        emit marksChanged();
+    addRange(edited_, position, end);
+    pauseTimer_.start(kPauseMs, this);
+    wasBusy_ = true;
+}
+
+void BackgroundSpelling::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == pauseTimer_.timerId()) {
+        pauseTimer_.stop();
+        // Edits go before what is left of the first pass: they are where the user looks.
+        while (!edited_.empty()) {
+            pending_.push_front(edited_.back());
+            edited_.pop_back();
+        }
+        sliceTimer_.start(0, this);
+    } else if (event->timerId() == sliceTimer_.timerId()) {
+        copySlice();
+        if (pending_.empty())
+            sliceTimer_.stop();
+        checkFinished();
+    } else {
+        QObject::timerEvent(event);
+    }
+}
+
+BackgroundSpelling::Snapshot BackgroundSpelling::snapshot(const QTextBlock &block) const
+{
+    Snapshot out{block.blockNumber(), block.revision(), block.text(), {}};
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        const bool glyphs = tamil::isTamilFontName(familyOf(fragment.charFormat(), document_));
+        if (!out.runs.isEmpty() && out.runs.last().glyphs == glyphs)
+            out.runs.last().text += fragment.text();
+        else
+            out.runs.append({fragment.text(), glyphs});
+    }
+    return out;
+}
+
+void BackgroundSpelling::copySlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<Snapshot> copied;
+    while (!pending_.empty() && clock.nsecsElapsed() < kSliceNanoseconds) {
+        QTextCursor &range = pending_.front();
+        const int end = range.selectionEnd();
+        QTextBlock block = document_->findBlock(range.selectionStart());
+        while (block.isValid() && block.position() <= end && clock.nsecsElapsed() < kSliceNanoseconds) {
+            copied.push_back(snapshot(block));
+            block = block.next();
+        }
+        if (block.isValid() && block.position() <= end) {
+            range.setPosition(block.position());
+            range.setPosition(end, QTextCursor::KeepAnchor);
+        } else {
+            pending_.pop_front();
+        }
+    }
+    if (copied.empty())
+        return;
+    outstanding_ += int(copied.size());
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (Snapshot &s : copied)
+            queue_.push_back(std::move(s));
+    }
+    wake_.notify_one();
+}
+
+void BackgroundSpelling::work()
+{
+    // The dictionaries load here, not on the editing thread.
+    const SpellChecker checker(lists_);
+    for (;;) {
+        std::vector<Snapshot> batch;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_)
+                return;
+            while (!queue_.empty() && batch.size() < kBatch) {
+                batch.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        std::vector<Result> results;
+        results.reserve(batch.size());
+        for (Snapshot &s : batch)
+            results.push_back({s.blockNumber, s.revision, std::move(s.text), checker.misspelt(s.runs)});
+        QMetaObject::invokeMethod(this, [this, results = std::move(results)] { apply(results); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+void BackgroundSpelling::apply(const std::vector<Result> &results)
+{
+    outstanding_ -= int(results.size());
+    // Paragraphs still as they were copied; a changed one has been copied
+    // again since and its new result is on the way.
+    std::vector<std::pair<int, int>> spans;
+    std::vector<Mark> found;
+    for (const Result &result : results) {
+        const QTextBlock block = document_->findBlockByNumber(result.blockNumber);
+        if (!block.isValid() || block.revision() != result.revision || block.text() != result.text)
+            continue;
+        const int start = block.position();
+        spans.emplace_back(start, start + block.length());
+        for (const Word &word : result.misspelt) {
+            QTextCursor cursor(document_);
+            cursor.setPosition(start + word.start);
+            cursor.setPosition(start + word.start + word.length, QTextCursor::KeepAnchor);
+            if (caret_ > cursor.selectionStart() && caret_ <= cursor.selectionEnd()) {
+                atCaret_ = cursor;
+                continue;
+            }
+            found.push_back({cursor, word});
+        }
+    }
+    if (!spans.empty()) {
+        std::sort(spans.begin(), spans.end());
+        marks_.removeIf([&](const Mark &mark) {
+            const int at = mark.cursor.selectionStart();
+            auto after = std::upper_bound(spans.begin(), spans.end(), std::make_pair(at, INT_MAX));
+            return after != spans.begin() && at < std::prev(after)->second;
+        });
+        for (Mark &mark : found)
+            marks_.append(std::move(mark));
+        emit marksChanged();
+    }
+    checkFinished();
+}
+
+void BackgroundSpelling::checkFinished()
+{
+    if (wasBusy_ && !busy()) {
+        wasBusy_ = false;
+        emit finished();
+    }
+}
+
+} // namespace spell

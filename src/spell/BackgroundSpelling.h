@@ -1,0 +1,111 @@
+#pragma once
+// Spell checking of a document as it is edited, off the thread that edits
+// it. Paragraphs are copied (text and which runs are glyph text) a slice at
+// a time and checked by a worker thread; a paragraph's result is taken only
+// while the paragraph is still as it was copied. After an edit only the
+// paragraphs it touched are checked again. The misspelt words are kept as
+// cursors, which follow the text as it changes; nothing is written into
+// the document.
+#include "spell/Words.h"
+
+#include <QBasicTimer>
+#include <QList>
+#include <QObject>
+#include <QTextCursor>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class QTextBlock;
+class QTextDocument;
+
+namespace spell {
+
+class WordLists;
+
+struct Mark {
+    QTextCursor cursor; // selects the word
+    Word word;
+};
+
+class BackgroundSpelling : public QObject {
+    Q_OBJECT
+public:
+    BackgroundSpelling(QTextDocument *document, std::shared_ptr<WordLists> lists, QObject *parent = nullptr);
+    ~BackgroundSpelling() override;
+
+    // The misspelt words found so far; with a range, those that reach into
+    // it (a repaint needs only the words on screen).
+    QList<QTextCursor> markedWords() const;
+    QList<QTextCursor> markedWords(int from, int to) const;
+    // The misspelt word at or just before `position`.
+    std::optional<Mark> markAt(int position) const;
+    // Where the caret is: the word it is in is not marked while it is being
+    // typed, and is checked again once the caret leaves it.
+    void setCaret(int position);
+    // Drops the marks of a word the user has accepted (as checked: Tamil in
+    // Unicode).
+    void forget(const QString &checkedWord);
+    // True until every paragraph has been checked as it now stands.
+    bool busy() const;
+    // Every paragraph checked, but for edits still waiting for a pause in
+    // typing: while keys keep coming, busy() stays true.
+    bool caughtUp() const;
+
+signals:
+    void marksChanged();
+    // Every paragraph checked as it now stands.
+    void finished();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    struct Snapshot {
+        int blockNumber;
+        int revision;
+        QString text;
+        QList<TextRun> runs;
+    };
+    struct Result {
+        int blockNumber;
+        int revision;
+        QString text;
+        QList<Word> misspelt;
+    };
+
+    void contentsChanged(int position, int removed, int added);
+    void addRange(std::deque<QTextCursor> &ranges, int from, int to);
+    void copySlice();
+    Snapshot snapshot(const QTextBlock &block) const;
+    void work();
+    void apply(const std::vector<Result> &results);
+    void checkFinished();
+
+    QTextDocument *document_;
+    std::shared_ptr<WordLists> lists_;
+    QList<Mark> marks_;
+    // Stretches still to be copied: the whole document at first, then edits,
+    // which wait for a pause in typing.
+    std::deque<QTextCursor> pending_;
+    std::deque<QTextCursor> edited_;
+    QBasicTimer sliceTimer_;
+    QBasicTimer pauseTimer_;
+    int caret_ = -1;
+    std::optional<QTextCursor> atCaret_;
+    bool wasBusy_ = true;
+
+    // The worker and its queue.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Snapshot> queue_;
+    int outstanding_ = 0; // copied, not yet applied (UI thread only)
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace spell
