@@ -11,10 +11,11 @@ class QFrame;
 namespace platform {
 class TextControl;
 class RichTextBox;
-}
+} // namespace platform
+
 namespace recovery {
 class DocumentJournal;
-} // namespace platform
+} // namespace recovery
 
 namespace spell {
 class BackgroundSpelling;
