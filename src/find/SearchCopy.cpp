@@ -1,6 +1,7 @@
 #include "find/SearchCopy.h"
 #include "platform/RichTextBox.h"
 #include "platform/TextControl.h"
+#include "platform/rtf/DocumentObjects.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -9,27 +10,6 @@
 #include <algorithm>
 
 namespace find {
-namespace {
-
-// Images the copy gained (pasted into Text3) go back with it.
-void copyImages(QTextDocument &to, const QTextDocument &from, int start, int end)
-{
-    for (QTextBlock block = from.findBlock(start); block.isValid() && block.position() <= end; block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
-            const QUrl name(format.toImageFormat().name());
-            // Added whatever `to` answers for the name: the editor answers
-            // every name it does not hold with a placeholder.
-            const QVariant picture = from.resource(QTextDocument::ImageResource, name);
-            if (picture.isValid())
-                to.addResource(QTextDocument::ImageResource, name, picture);
-        }
-    }
-}
-
-} // namespace
 
 SearchCopy::SearchCopy(QWidget *window, platform::TextControl *rtftext, platform::RichTextBox *text3)
     : window_(window), rtftext_(rtftext), text3_(text3)
@@ -160,7 +140,8 @@ void SearchCopy::copyBack()
         edit.removeSelectedText();
     else
         edit.insertFragment(piece);
-    copyImages(*document, copy, start, copyEnd);
+    // Pictures the copy gained (pasted into Text3) go back with it.
+    rtf::copyPictures(copy, start, copyEnd, copy, *document);
     edit.endEditBlock();
 }
 

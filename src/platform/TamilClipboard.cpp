@@ -2,6 +2,7 @@
 #include "platform/HtmlImport.h"
 #include "platform/DocumentFiles.h"
 #include "platform/TamilRuns.h"
+#include "platform/rtf/DocumentObjects.h"
 #include "platform/rtf/Rtf.h"
 #include "tamil/TamilFont.h"
 
@@ -18,24 +19,6 @@ namespace {
 
 // Other programs name RTF either way; Quillora writes the first.
 const char *const kRtfTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
-
-// A fragment carries the names of its pictures but not the pictures: they
-// stay resources of the document they came from. Copies each picture that
-// `scan` shows from `from` to `to`.
-void copyPictures(const QTextDocument &scan, const QTextDocument &from, QTextDocument &to)
-{
-    for (QTextBlock block = scan.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
-            const QUrl name(format.toImageFormat().name());
-            const QVariant picture = from.resource(QTextDocument::ImageResource, name);
-            if (picture.isValid())
-                to.addResource(QTextDocument::ImageResource, name, picture);
-        }
-    }
-}
 
 // Plain text takes the caret's format, but not the glyph font: English in
 // it would show as Tamil letters. Tamil stretches get their font afterwards.
@@ -91,7 +74,7 @@ QMimeData *mimeDataFromSelection(const QTextCursor &selection)
     document.setUndoRedoEnabled(false);
     QTextCursor(&document).insertFragment(selection.selection());
     if (selection.document())
-        copyPictures(document, *selection.document(), document);
+        rtf::copyPictures(document, 0, document.characterCount(), *selection.document(), document);
 
     auto *data = new QMimeData;
     data->setData(rtfMimeType(), rtf::write(document));
@@ -123,7 +106,7 @@ void pasteMimeData(QTextCursor &cursor, const QMimeData &data, PasteScript scrip
         unicodeRunsToUnicodeFace(pasted);
     }
     if (QTextDocument *target = cursor.document())
-        copyPictures(pasted, pasted, *target);
+        rtf::copyPictures(pasted, 0, pasted.characterCount(), pasted, *target);
     cursor.beginEditBlock();
     cursor.insertFragment(QTextDocumentFragment(&pasted));
     cursor.endEditBlock();

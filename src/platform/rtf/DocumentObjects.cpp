@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -131,6 +132,21 @@ QString addFile(QTextDocument &document, const QByteArray &bytes)
     if (document.resource(QTextDocument::UserResource, url).isNull())
         document.addResource(QTextDocument::UserResource, url, bytes);
     return name;
+}
+
+void copyPictures(const QTextDocument &scan, int start, int end, const QTextDocument &from, QTextDocument &to)
+{
+    for (QTextBlock block = scan.findBlock(start); block.isValid() && block.position() <= end; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl name(format.toImageFormat().name());
+            const QVariant picture = from.resource(QTextDocument::ImageResource, name);
+            if (picture.isValid())
+                to.addResource(QTextDocument::ImageResource, name, picture);
+        }
+    }
 }
 
 QByteArray pictureBytes(const QTextDocument &document, const QString &name)

@@ -64,6 +64,13 @@ QString addFile(QTextDocument &document, const QByteArray &bytes);
 QByteArray pictureBytes(const QTextDocument &document, const QString &name);
 QByteArray fileBytes(const QTextDocument &document, const QString &name);
 
+// A fragment carries the names of its pictures but not the pictures: they
+// stay resources of the document they came from. Copies from `from` to `to`
+// each picture that `scan` shows from position `start` to `end`, whatever
+// `from` answers for its name (an editor answers names it lacks with a
+// placeholder).
+void copyPictures(const QTextDocument &scan, int start, int end, const QTextDocument &from, QTextDocument &to);
+
 // "png", "jpeg" or nullptr, by the bytes' signature.
 const char *pictureFormat(const QByteArray &bytes);
 // The size in pixels a picture file gives in its header, without decoding it.
