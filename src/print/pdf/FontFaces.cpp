@@ -32,6 +32,14 @@ void releaseFace(void *face)
 
 } // namespace
 
+Face::~Face()
+{
+    hb_font_destroy(hb);
+    // cairo keeps the face for as long as a surface of its own still uses it.
+    if (cairo)
+        cairo_font_face_destroy(cairo);
+}
+
 bool Face::covers(char32_t c) const
 {
     hb_codepoint_t glyph = 0;

@@ -18,11 +18,16 @@ typedef struct _FcPattern FcPattern;
 namespace pdf {
 
 struct Face {
-    hb_font_t *hb = nullptr;             // scaled to font units
-    cairo_font_face_t *cairo = nullptr;
+    hb_font_t *hb = nullptr;             // scaled to font units, owned
+    cairo_font_face_t *cairo = nullptr;  // a reference of our own
     double unitsPerEm = 1000;
     QString file;
     bool covers(char32_t c) const;
+
+    Face() = default;
+    Face(const Face &) = delete;
+    Face &operator=(const Face &) = delete;
+    ~Face();
 };
 
 // Faces by the family, weight (Qt's 100 to 900) and slant a text asks for.
