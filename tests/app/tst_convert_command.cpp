@@ -3,6 +3,7 @@
 #include "support/GlyphText.h"
 
 #include "support/Files.h"
+#include "support/PdfText.h"
 #include "support/Sanitizers.h"
 
 #include <QtTest>
@@ -23,15 +24,6 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 // க (ka) with the long aa sign, and the glyphs the Tamil font shows it with.
 const QString kKaaUnicode = QStringLiteral("\u0B95\u0BBE");
 const QString kKaaGlyphs = glyphs(QStringLiteral("102 104"));
-
-// The text pdftotext reads from a PDF, blanks squeezed.
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 } // namespace
 

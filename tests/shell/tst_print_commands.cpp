@@ -11,6 +11,7 @@
 #include "shell/MainWindow.h"
 #include "support/Files.h"
 #include "support/MessageRecorder.h"
+#include "support/PdfText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -42,14 +43,6 @@ void typeText(platform::TextControl *doc, const QString &text)
 {
     for (QChar c : text)
         doc->typeKey(platform::KeyCode(c.unicode()));
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 } // namespace

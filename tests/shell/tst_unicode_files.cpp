@@ -146,9 +146,8 @@ void TestUnicodeFiles::saveAsUnicodeWritesUnicodeTamil()
 
 void TestUnicodeFiles::saveAsUnicodePdfShowsTamilInTheUnicodeFace()
 {
-    // The PDF writer's text layer drops the conjunct glyphs that shaping
-    // makes (pdftotext reads வண க for வணக்கம்), so the fonts are what tells:
-    // the Tamil is drawn in the Unicode face, and the glyph font is not used.
+    // The fonts tell that the Tamil is drawn in the Unicode face and the
+    // glyph font is not used; the text layer reads as the words begin.
     Started s;
     writeMixedDocument(*s.window.activeDocument());
     const QString file = dir_.filePath(QStringLiteral("pdf/letter"));
