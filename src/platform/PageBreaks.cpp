@@ -42,6 +42,15 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
         all_ = true;
     if (!all_ && !changed)
         return;
+    const auto *column = qobject_cast<const layout::ColumnLayout *>(layout);
+    // An edit that moved no line (a key in a table cell that kept its lines)
+    // leaves every cut where it was.
+    if (!all_ && column && column == movesOf_ && column->moves() == movesSeen_
+        && documentHeight == documentHeight_) {
+        changedFrom_ = changedTo_ = -1;
+        changedMore_ = false;
+        return;
+    }
 
     int dirtyFrom = 0;
     // Below this the layout did not move, and the old cuts hold.
@@ -84,7 +93,6 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
         return false;
     };
 
-    const auto *column = qobject_cast<const layout::ColumnLayout *>(layout);
     for (; block.isValid(); block = block.next()) {
         if (!block.isVisible() && !(column && column->laysOut(block)))
             continue;
@@ -121,6 +129,9 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
     // A break after the last paragraph opens an empty last page.
     if (breakBefore)
         pages_.push_back(Page{documentHeight, document.blockCount() - 1});
+    // Laying out to find the cuts may itself have moved lines.
+    movesOf_ = column;
+    movesSeen_ = column ? column->moves() : 0;
     publish();
 }
 

@@ -8,9 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include <QtGlobal>
+
 class QTextDocument;
 
 namespace platform {
+namespace layout {
+class ColumnLayout;
+}
 
 class PageBreaks {
 public:
@@ -44,6 +49,9 @@ private:
     bool all_ = true;
     double textHeight_ = -1;
     double documentHeight_ = -1;
+    // How often the column layout had moved lines when the cuts were made.
+    const layout::ColumnLayout *movesOf_ = nullptr;
+    quint64 movesSeen_ = 0;
 };
 
 } // namespace platform

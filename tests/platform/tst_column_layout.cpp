@@ -189,6 +189,8 @@ private slots:
     void keysMoveAsInQtsLayout_data();
     void keysMoveAsInQtsLayout();
     void filesKeepEveryParagraph();
+    void cellEditsLayOutAsQtWould_data();
+    void cellEditsLayOutAsQtWould();
 };
 
 void ColumnLayoutTest::initTestCase()
@@ -567,6 +569,99 @@ void ColumnLayoutTest::filesKeepEveryParagraph()
     reopened.Load(path, 0, 5);
     QCOMPARE(reopened.document()->toPlainText(), text);
     QCOMPARE(control.Text(), text);
+}
+
+void ColumnLayoutTest::cellEditsLayOutAsQtWould_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("fixedColumns");
+    QTest::addColumn<bool>("inPlace"); // laid out without moving any line
+    QTest::newRow("a letter in a word") << "letter" << true << true;
+    QTest::newRow("a letter replaced, as a layout composes") << "replace" << true << true;
+    QTest::newRow("Backspace in a word") << "backspace" << true << true;
+    QTest::newRow("the letter undone") << "undo" << true << true;
+    QTest::newRow("words that take a new line") << "wrap" << true << false;
+    QTest::newRow("a line's words deleted") << "unwrap" << true << false;
+    QTest::newRow("Enter in a cell") << "enter" << true << false;
+    QTest::newRow("two paragraphs of a cell joined") << "join" << true << false;
+    QTest::newRow("a word longer than the cell") << "longword" << true << false;
+    QTest::newRow("larger type for a letter") << "bigger" << true << false;
+    QTest::newRow("a letter in columns sized by their text") << "letter" << false << false;
+}
+
+void ColumnLayoutTest::cellEditsLayOutAsQtWould()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, fixedColumns);
+    QFETCH(bool, inPlace);
+    auto document = columnDocument();
+    QTextCursor c(document.get());
+    c.insertText(englishWords(200));
+    QTextTableFormat format;
+    format.setCellPadding(3);
+    if (fixedColumns)
+        format.setColumnWidthConstraints(QList<QTextLength>(3, QTextLength(QTextLength::FixedLength, 150)));
+    QTextTable *table = c.insertTable(3, 3, format);
+    for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 3; ++col)
+            table->cellAt(r, col).firstCursorPosition().insertText(englishWords(40 + 15 * r + 7 * col, r * 3 + col));
+    }
+    QTextCursor after(document.get());
+    after.movePosition(QTextCursor::End);
+    after.insertText(englishWords(300, 5));
+    QCOMPARE(differencesFromQt(*document), QString());
+
+    // The middle cell: its row and the one below move when its height changes.
+    const QTextTableCell cell = table->cellAt(1, 1);
+    const int start = cell.firstPosition();
+    const auto *column = columnOf(*document);
+    const quint64 moves = column->moves();
+    QTextCursor e(document.get());
+    if (edit == QLatin1String("letter") || edit == QLatin1String("undo")) {
+        e.setPosition(start + 3);
+        e.insertText(QStringLiteral("i"));
+        if (edit == QLatin1String("undo"))
+            document->undo();
+    } else if (edit == QLatin1String("replace")) {
+        e.beginEditBlock();
+        e.setPosition(start + 3);
+        e.setPosition(start + 2, QTextCursor::KeepAnchor);
+        e.insertText(QStringLiteral("m"));
+        e.endEditBlock();
+    } else if (edit == QLatin1String("backspace")) {
+        e.setPosition(start + 3);
+        e.deletePreviousChar();
+    } else if (edit == QLatin1String("wrap")) {
+        e.setPosition(cell.lastPosition());
+        e.insertText(englishWords(60, 11));
+    } else if (edit == QLatin1String("unwrap")) {
+        e.setPosition(start + 10);
+        e.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+        e.removeSelectedText();
+    } else if (edit == QLatin1String("enter")) {
+        e.setPosition(start + 5);
+        e.insertBlock();
+    } else if (edit == QLatin1String("join")) {
+        e.setPosition(start + 5);
+        e.insertBlock();
+        e.deletePreviousChar();
+    } else if (edit == QLatin1String("longword")) {
+        e.setPosition(start + 3);
+        e.insertText(QStringLiteral("w").repeated(40));
+    } else if (edit == QLatin1String("bigger")) {
+        e.setPosition(start + 3);
+        e.setPosition(start + 4, QTextCursor::KeepAnchor);
+        QTextCharFormat big;
+        big.setFontPointSize(30);
+        e.mergeCharFormat(big);
+    }
+
+    QCOMPARE(column->moves() == moves, inPlace);
+    QCOMPARE(differencesFromQt(*document), QString());
+    // What is drawn is what Qt draws for the same document.
+    const QRectF clip(0, 0, kWidth, document->documentLayout()->documentSize().height());
+    auto qt = qtCopy(*document);
+    QCOMPARE(drawn(*document, clip, QTextCursor()), drawn(*qt, clip, QTextCursor()));
 }
 
 QTEST_MAIN(ColumnLayoutTest)

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 using platform::PageBreaks;
@@ -82,6 +83,8 @@ private slots:
     void aLineTallerThanAPageHasAPageOfItsOwn();
     void editsCutPagesAsAFreshCountWould_data();
     void editsCutPagesAsAFreshCountWould();
+    void cellEditsCutPagesAsAFreshCountWould_data();
+    void cellEditsCutPagesAsAFreshCountWould();
 };
 
 void PageBreaksTest::linesNeverCrossAPageFoot()
@@ -231,6 +234,53 @@ void PageBreaksTest::editsCutPagesAsAFreshCountWould()
              qPrintable(describe(after) + QStringLiteral(" vs ") + describe(column.freshStarts())));
     if (movesPages)
         QVERIFY(after != before);
+}
+
+void PageBreaksTest::cellEditsCutPagesAsAFreshCountWould_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("movesPages");
+    QTest::newRow("a letter in a cell") << "letter" << false;
+    QTest::newRow("a cell that grows a line") << "grow" << true;
+    QTest::newRow("a break before a cell's paragraph") << "break" << true;
+}
+
+void PageBreaksTest::cellEditsCutPagesAsAFreshCountWould()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, movesPages);
+    // A table over several pages, in the text control's layout, which lays a
+    // cell's paragraph out in place when its lines stay where they were.
+    Column column(2, true);
+    QTextCursor c(&column.document);
+    c.movePosition(QTextCursor::End);
+    QTextTableFormat format;
+    format.setColumnWidthConstraints(QList<QTextLength>(3, QTextLength(QTextLength::FixedLength, 130)));
+    QTextTable *table = c.insertTable(40, 3, format);
+    for (int r = 0; r < 40; ++r) {
+        for (int col = 0; col < 3; ++col)
+            table->cellAt(r, col).firstCursorPosition().insertText(
+                QStringLiteral("Row %1 cell %2 holds a few words").arg(r).arg(col).left(20 + (r * 7 + col) % 17));
+    }
+    const std::vector<double> before = column.starts();
+    QVERIFY(before.size() > 3);
+
+    const QTextTableCell cell = table->cellAt(20, 1);
+    QTextCursor e(&column.document);
+    e.setPosition(cell.firstPosition() + 2);
+    if (edit == QLatin1String("letter")) {
+        e.insertText(QStringLiteral("i"));
+    } else if (edit == QLatin1String("grow")) {
+        e.insertText(QStringLiteral("a good many more words to wrap "));
+    } else if (edit == QLatin1String("break")) {
+        QTextBlockFormat breakBefore;
+        breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        e.mergeBlockFormat(breakBefore);
+    }
+    const std::vector<double> after = column.starts();
+    QVERIFY2(after == column.freshStarts(),
+             qPrintable(describe(after) + QStringLiteral(" vs ") + describe(column.freshStarts())));
+    QCOMPARE(after != before, movesPages);
 }
 
 QTEST_MAIN(PageBreaksTest)

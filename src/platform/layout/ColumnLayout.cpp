@@ -1,4 +1,5 @@
 #include "platform/layout/ColumnLayout.h"
+#include "platform/layout/CellLines.h"
 #include "platform/layout/LongParagraph.h"
 #include "platform/layout/ParagraphText.h"
 #include "platform/layout/QtLayout.h"
@@ -41,6 +42,7 @@ ColumnLayout::ColumnLayout(QTextDocument *document)
     connect(qt_.get(), &QAbstractTextDocumentLayout::update, this, &ColumnLayout::innerUpdated);
     connect(qt_.get(), &QAbstractTextDocumentLayout::updateBlock, this, &QAbstractTextDocumentLayout::updateBlock);
     connect(qt_.get(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+        ++moves_;
         anchors_.assign(anchors_.size(), -1);
         emit documentSizeChanged(documentSize());
     });
@@ -184,13 +186,31 @@ void ColumnLayout::review(const QTextBlock &block, int from, int oldLength, int 
     roomDirty_ = true;
 }
 
+bool ColumnLayout::relaidInPlace(const QTextBlock &block, int from, int length)
+{
+    // A paragraph split or joined changes the cell's lines whatever the
+    // lines of the paragraph left do; a layout still under way in the
+    // background has not placed every line yet.
+    const int blocks = document()->blockCount();
+    const bool sameParagraphs = blocks == blockCount_;
+    blockCount_ = blocks;
+    if (!sameParagraphs || qt_->layoutStatus() < 100 || !block.isValid() || from < block.position()
+        || from + length > block.position() + block.length() - 1 || !relayoutCellParagraph(block))
+        return false;
+    emit update(blockBoundingRect(block));
+    return true;
+}
+
 void ColumnLayout::documentChanged(int from, int oldLength, int length)
 {
     QTextDocument *doc = document();
     qt_->setPaintDevice(paintDevice());
+    const QTextBlock first = doc->findBlock(from);
+    if (relaidInPlace(first, from, length))
+        return;
+    ++moves_;
     const double roomBeforeChange = roomBefore(int(longs_.size()));
 
-    const QTextBlock first = doc->findBlock(from);
     const QTextBlock last = doc->findBlock(from + length);
     // Qt's layout has nothing to redraw for an edit inside one long paragraph.
     const bool insideOne = first == last && laysOut(first);
@@ -297,6 +317,7 @@ double ColumnLayout::innerToColumn(double y) const
 
 void ColumnLayout::innerUpdated(const QRectF &rect)
 {
+    ++moves_;
     anchors_.assign(anchors_.size(), -1);
     if (quietQt_)
         return;

@@ -50,6 +50,9 @@ public:
     void forEachLine(const QTextBlock &block, const std::function<void(const LineBox &)> &line) const;
     // The first and the end position of the line holding a position.
     std::pair<int, int> lineBounds(const QTextBlock &block, int positionInBlock) const;
+    // Grows whenever lines may have moved: every change but an edit that
+    // laid one paragraph out again with its lines where they were.
+    quint64 moves() const { return moves_; }
 
 protected:
     void documentChanged(int from, int oldLength, int length) override;
@@ -65,6 +68,9 @@ private:
     LongParagraph *longParagraph(const QTextBlock &block) const;
     ParagraphStyle styleOf(const QTextBlock &block) const;
     double spacingAbove(const QTextBlock &block) const;
+    // An edit inside one paragraph of a table cell whose lines stayed where
+    // they were, laid out without Qt's layout of the whole table.
+    bool relaidInPlace(const QTextBlock &block, int from, int length);
     // Brings a paragraph the change touched up to date: laid out here or by Qt.
     void review(const QTextBlock &block, int from, int oldLength, int length);
     int indexOf(const QTextBlock &block) const;        // first long paragraph at or after it
@@ -84,6 +90,8 @@ private:
     mutable std::vector<double> anchors_;    // Qt's y where each one's room goes, -1 until asked
     mutable bool roomDirty_ = true;
     bool quietQt_ = false; // Qt's repaint notices during an edit it had no part in
+    int blockCount_ = -1;  // after the last change
+    quint64 moves_ = 0;
     // Lines laid out again by the change being handled, drawn once Qt's
     // layout has caught up with it.
     struct Repaint {
