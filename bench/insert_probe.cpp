@@ -18,7 +18,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
 #include <cstdio>
@@ -89,6 +91,10 @@ void tableProbe()
         for (int c = 0; c < 50; ++c)
             table->cellAt(r, c).firstCursorPosition().insertText(QString::fromLatin1("\xe8\x66\xa1"));
     fill.endEditBlock();
+    // Fifty columns of one glyph run past the page's right edge: the window
+    // is wide enough to show the last one.
+    document.resize(1800, 700);
+    QCoreApplication::processEvents();
     document.setTextCursor(table->cellAt(49, 49).lastCursorPosition());
     document.ensureCursorVisible();
     document.viewport()->repaint();
@@ -98,22 +104,39 @@ void tableProbe()
     document.setKeyPressHandler(
         [&](platform::KeyCode &key) { KeyRouting::instance().route(document, key, Layout::Phonetic); });
     const char keys[] = {'k', 'a', 8};
-    std::vector<double> dirty, whole;
+    // In cells this narrow most keys add or take away a line: the table is
+    // laid out again. A key that leaves the cell's lines as they were lays
+    // out that cell's paragraph alone.
+    const auto cellLines = [&] { return table->cellAt(49, 49).lastCursorPosition().block().layout()->lineCount(); };
+    std::vector<double> dirty, whole, linesKept, linesChanged;
     for (int i = 0; i < 600; ++i) {
+        const int linesBefore = cellLines();
         clock.restart();
         document.typeKey(keys[i % 3]);
         QCoreApplication::processEvents();
-        dirty.push_back(clock.nsecsElapsed() / 1e6);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        dirty.push_back(ms);
+        (cellLines() == linesBefore ? linesKept : linesChanged).push_back(ms);
     }
+    std::vector<double> wholeKept;
     for (int i = 0; i < 300; ++i) {
+        const int linesBefore = cellLines();
         clock.restart();
         document.typeKey(keys[i % 3]);
         document.viewport()->repaint();
-        whole.push_back(clock.nsecsElapsed() / 1e6);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        whole.push_back(ms);
+        if (cellLines() == linesBefore)
+            wholeKept.push_back(ms);
     }
     std::printf("  typing in the last cell, zoom 100 %%: key to repainted page median %.2f ms (90th percentile "
                 "%.2f ms); with the whole window repainted: median %.2f ms\n",
                 median(dirty), percentile90(dirty), median(whole));
+    if (!linesKept.empty() && !linesChanged.empty())
+        std::printf("  keys that kept the cell's lines: median %.2f ms (%zu keys), %.2f ms with the whole window "
+                    "repainted; keys that changed them: median %.2f ms (%zu keys)\n",
+                    median(linesKept), linesKept.size(), wholeKept.empty() ? 0.0 : median(wholeKept),
+                    median(linesChanged), linesChanged.size());
 }
 
 // A photo-like picture: smooth light with fine grain, as a camera gives.

@@ -41,8 +41,9 @@ ColumnLayout::ColumnLayout(QTextDocument *document)
 {
     connect(qt_.get(), &QAbstractTextDocumentLayout::update, this, &ColumnLayout::innerUpdated);
     connect(qt_.get(), &QAbstractTextDocumentLayout::updateBlock, this, &QAbstractTextDocumentLayout::updateBlock);
+    // Qt tells the size again after every change, moved or not; a layout
+    // that moves lines does so in a change, or grows the document.
     connect(qt_.get(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
-        ++moves_;
         anchors_.assign(anchors_.size(), -1);
         emit documentSizeChanged(documentSize());
     });
@@ -228,7 +229,9 @@ void ColumnLayout::documentChanged(int from, int oldLength, int length)
         }
     }
     quietQt_ = insideOne && laysOut(first);
+    inChange_ = true;
     qt_->changed(from, oldLength, length);
+    inChange_ = false;
     quietQt_ = false;
     anchors_.assign(anchors_.size(), -1);
 
@@ -317,7 +320,9 @@ double ColumnLayout::innerToColumn(double y) const
 
 void ColumnLayout::innerUpdated(const QRectF &rect)
 {
-    ++moves_;
+    // Counted once for a change, before anyone hears of it.
+    if (!inChange_)
+        ++moves_;
     anchors_.assign(anchors_.size(), -1);
     if (quietQt_)
         return;

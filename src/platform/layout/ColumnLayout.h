@@ -89,8 +89,9 @@ private:
     mutable std::vector<double> roomBefore_; // running sums of the rooms, one more than longs_
     mutable std::vector<double> anchors_;    // Qt's y where each one's room goes, -1 until asked
     mutable bool roomDirty_ = true;
-    bool quietQt_ = false; // Qt's repaint notices during an edit it had no part in
-    int blockCount_ = -1;  // after the last change
+    bool quietQt_ = false;  // Qt's repaint notices during an edit it had no part in
+    bool inChange_ = false; // Qt's layout is handling a change
+    int blockCount_ = -1;   // after the last change
     quint64 moves_ = 0;
     // Lines laid out again by the change being handled, drawn once Qt's
     // layout has caught up with it.
