@@ -93,8 +93,43 @@ bool canPasteMimeData(const QMimeData &data)
     return data.hasHtml() || data.hasText();
 }
 
+namespace {
+
+bool holdsRichText(const QMimeData &data)
+{
+    for (const char *type : kRtfTypes) {
+        if (data.hasFormat(QLatin1String(type)))
+            return true;
+    }
+    return data.hasHtml();
+}
+
+// Plain text goes straight in: building a document of it and copying that
+// in costs several times as much for a long text.
+void pastePlainText(QTextCursor &cursor, const QString &text, PasteScript script)
+{
+    const QTextCharFormat format = plainTextFormat(cursor);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const bool endsInTamil = insertTamilText(cursor, text, format, script == PasteScript::Unicode);
+    cursor.endEditBlock();
+    // Typing goes on in the language pasted last: after "வணக்கம் " the
+    // caret types Tamil, though the space itself kept the outside font.
+    if (script == PasteScript::Glyphs && endsInTamil) {
+        QTextCharFormat tamil = format;
+        tamil.setFontFamilies(QStringList{glyphTamilFace()});
+        cursor.setCharFormat(tamil);
+    }
+}
+
+} // namespace
+
 void pasteMimeData(QTextCursor &cursor, const QMimeData &data, PasteScript script)
 {
+    if (!holdsRichText(data) && data.hasText()) {
+        pastePlainText(cursor, data.text(), script);
+        return;
+    }
     QTextDocument pasted;
     pasted.setUndoRedoEnabled(false);
     if (!readMimeData(data, cursor, pasted))

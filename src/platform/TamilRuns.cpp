@@ -167,6 +167,40 @@ int unicodeRunsToUnicodeFace(QTextDocument &document)
     return int(rewrites.size());
 }
 
+bool insertTamilText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format, bool keepUnicode)
+{
+    QTextCharFormat tamilFormat = format;
+    setFamily(tamilFormat, keepUnicode ? unicodeTamilFace() : glyphTamilFace());
+    qsizetype done = 0;
+    qsizetype lastTamilEnd = -1;
+    const auto plainUpTo = [&](qsizetype to) {
+        if (to > done)
+            cursor.insertText(text.mid(done, to - done), format);
+        done = to;
+    };
+    // Stretches never reach over a paragraph's end, as in a document.
+    const auto isBreak = [](QChar ch) { return ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator; };
+    const qsizetype n = text.size();
+    for (qsizetype lineStart = 0; lineStart < n;) {
+        qsizetype lineEnd = lineStart;
+        while (lineEnd < n && !isBreak(text.at(lineEnd)))
+            ++lineEnd;
+        tamilStretches(text.mid(lineStart, lineEnd - lineStart), [&](qsizetype start, qsizetype end) {
+            plainUpTo(lineStart + start);
+            const QString stretch = text.mid(lineStart + start, end - start);
+            cursor.insertText(keepUnicode ? stretch : tamil::fromUnicode(stretch), tamilFormat);
+            done = lineStart + end;
+            lastTamilEnd = done;
+        });
+        lineStart = lineEnd + 1;
+    }
+    plainUpTo(n);
+    qsizetype lastLetter = n;
+    while (lastLetter > 0 && text.at(lastLetter - 1).isSpace())
+        --lastLetter;
+    return lastLetter > 0 && lastLetter <= lastTamilEnd;
+}
+
 bool hasUnicodeTamil(const QTextDocument &document)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {

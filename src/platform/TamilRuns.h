@@ -5,6 +5,8 @@
 // one step, and costs time linear in the document.
 #include <QString>
 
+class QTextCharFormat;
+class QTextCursor;
 class QTextDocument;
 
 namespace platform::documents {
@@ -32,6 +34,14 @@ GlyphRuns unicodeRunsToGlyphs(QTextDocument &document);
 // The same stretches keep their Unicode but take the Unicode face, so that
 // Unicode Tamil shows in a face that has it. Returns the number of runs.
 int unicodeRunsToUnicodeFace(QTextDocument &document);
+
+// Plain text put in at the cursor in `format`, each stretch of Unicode
+// Tamil in it (as unicodeRunsToGlyphs finds them) as glyph text in the glyph
+// font, or with `keepUnicode` as Unicode in the Unicode face: what inserting
+// the text and then converting its runs gives, with no copy of it made.
+// Returns whether the last character before any trailing spaces went in as
+// Tamil.
+bool insertTamilText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format, bool keepUnicode);
 
 // Whether any text outside the glyph fonts is Unicode Tamil.
 bool hasUnicodeTamil(const QTextDocument &document);
