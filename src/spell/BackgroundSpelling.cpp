@@ -50,35 +50,50 @@ BackgroundSpelling::~BackgroundSpelling()
     worker_.join();
 }
 
+QTextCursor BackgroundSpelling::cursorOf(const Marked &mark) const
+{
+    const int last = document_->characterCount() - 1;
+    QTextCursor cursor(document_);
+    cursor.setPosition(std::clamp(mark.start, 0, last));
+    cursor.setPosition(std::clamp(mark.end, 0, last), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+std::vector<BackgroundSpelling::Marked>::iterator BackgroundSpelling::firstEndingFrom(int position)
+{
+    return std::lower_bound(marks_.begin(), marks_.end(), position,
+                            [](const Marked &mark, int at) { return mark.end < at; });
+}
+
+std::vector<BackgroundSpelling::Marked>::const_iterator BackgroundSpelling::firstEndingFrom(int position) const
+{
+    return std::lower_bound(marks_.begin(), marks_.end(), position,
+                            [](const Marked &mark, int at) { return mark.end < at; });
+}
+
 QList<QTextCursor> BackgroundSpelling::markedWords() const
 {
     QList<QTextCursor> out;
-    out.reserve(marks_.size());
-    for (const Mark &mark : marks_) {
-        if (mark.cursor.hasSelection())
-            out.append(mark.cursor);
-    }
+    out.reserve(qsizetype(marks_.size()));
+    for (const Marked &mark : marks_)
+        out.append(cursorOf(mark));
     return out;
 }
 
 QList<QTextCursor> BackgroundSpelling::markedWords(int from, int to) const
 {
     QList<QTextCursor> out;
-    for (const Mark &mark : marks_) {
-        if (mark.cursor.hasSelection() && mark.cursor.selectionEnd() >= from && mark.cursor.selectionStart() <= to)
-            out.append(mark.cursor);
-    }
+    for (auto it = firstEndingFrom(from); it != marks_.end() && it->start <= to; ++it)
+        out.append(cursorOf(*it));
     return out;
 }
 
 std::optional<Mark> BackgroundSpelling::markAt(int position) const
 {
-    for (const Mark &mark : marks_) {
-        if (mark.cursor.hasSelection() && mark.cursor.selectionStart() <= position &&
-            position <= mark.cursor.selectionEnd())
-            return mark;
-    }
-    return std::nullopt;
+    const auto it = firstEndingFrom(position);
+    if (it == marks_.end() || it->start > position)
+        return std::nullopt;
+    return Mark{cursorOf(*it), it->word};
 }
 
 void BackgroundSpelling::setCaret(int position)
@@ -95,7 +110,9 @@ void BackgroundSpelling::setCaret(int position)
 void BackgroundSpelling::forget(const QString &checkedWord)
 {
     const auto before = marks_.size();
-    marks_.removeIf([&](const Mark &mark) { return mark.word.checked == checkedWord; });
+    marks_.erase(std::remove_if(marks_.begin(), marks_.end(),
+                                [&](const Marked &mark) { return mark.word.checked == checkedWord; }),
+                 marks_.end());
     if (marks_.size() != before)
         emit marksChanged();
 }
@@ -131,17 +148,22 @@ void BackgroundSpelling::addRange(std::deque<QTextCursor> &ranges, int from, int
 
 void BackgroundSpelling::contentsChanged(int position, int removed, int added)
 {
-    Q_UNUSED(removed);
     const int end = std::min(position + added, document_->characterCount() - 1);
     // The words the edit touched lose their marks at once; the rest of the
-    // paragraph keeps its marks until its new result comes.
-    const auto before = marks_.size();
-    marks_.removeIf([&](const Mark &mark) {
-        return !mark.cursor.hasSelection() ||
-               (mark.cursor.selectionStart() <= end && mark.cursor.selectionEnd() >= position);
-    });
-    if (marks_.size() != before)
+    // paragraph keeps its marks until its new result comes, and every mark
+    // after the edit moves along with the text.
+    const auto touched = firstEndingFrom(position);
+    auto after = touched;
+    while (after != marks_.end() && after->start <= position + removed)
+        ++after;
+    for (auto it = after; it != marks_.end(); ++it) {
+        it->start += added - removed;
+        it->end += added - removed;
+    }
+    if (touched != after) {
+        marks_.erase(touched, after);
         emit marksChanged();
+    }
     addRange(edited_, position, end);
     pauseTimer_.start(kPauseMs, this);
     wasBusy_ = true;
@@ -245,7 +267,7 @@ void BackgroundSpelling::apply(const std::vector<Result> &results)
     // Paragraphs still as they were copied; a changed one has been copied
     // again since and its new result is on the way.
     std::vector<std::pair<int, int>> spans;
-    std::vector<Mark> found;
+    std::vector<Marked> found;
     for (const Result &result : results) {
         const QTextBlock block = document_->findBlockByNumber(result.blockNumber);
         if (!block.isValid() || block.revision() != result.revision || block.text() != result.text)
@@ -253,25 +275,28 @@ void BackgroundSpelling::apply(const std::vector<Result> &results)
         const int start = block.position();
         spans.emplace_back(start, start + block.length());
         for (const Word &word : result.misspelt) {
-            QTextCursor cursor(document_);
-            cursor.setPosition(start + word.start);
-            cursor.setPosition(start + word.start + word.length, QTextCursor::KeepAnchor);
-            if (caret_ > cursor.selectionStart() && caret_ <= cursor.selectionEnd()) {
-                atCaret_ = cursor;
+            const Marked mark{start + word.start, start + word.start + word.length, word};
+            if (caret_ > mark.start && caret_ <= mark.end) {
+                atCaret_ = cursorOf(mark);
                 continue;
             }
-            found.push_back({cursor, word});
+            found.push_back(mark);
         }
     }
     if (!spans.empty()) {
         std::sort(spans.begin(), spans.end());
-        marks_.removeIf([&](const Mark &mark) {
-            const int at = mark.cursor.selectionStart();
-            auto after = std::upper_bound(spans.begin(), spans.end(), std::make_pair(at, INT_MAX));
-            return after != spans.begin() && at < std::prev(after)->second;
-        });
-        for (Mark &mark : found)
-            marks_.append(std::move(mark));
+        marks_.erase(std::remove_if(marks_.begin(), marks_.end(),
+                                    [&](const Marked &mark) {
+                                        auto after = std::upper_bound(spans.begin(), spans.end(),
+                                                                      std::make_pair(mark.start, INT_MAX));
+                                        return after != spans.begin() && mark.start < std::prev(after)->second;
+                                    }),
+                     marks_.end());
+        const auto byStart = [](const Marked &a, const Marked &b) { return a.start < b.start; };
+        std::sort(found.begin(), found.end(), byStart);
+        const auto middle = marks_.insert(marks_.end(), std::make_move_iterator(found.begin()),
+                                          std::make_move_iterator(found.end()));
+        std::inplace_merge(marks_.begin(), middle, marks_.end(), byStart);
         emit marksChanged();
     }
     checkFinished();

@@ -4,8 +4,8 @@
 // a time and checked by a worker thread; a paragraph's result is taken only
 // while the paragraph is still as it was copied. After an edit only the
 // paragraphs it touched are checked again. The misspelt words are kept as
-// cursors, which follow the text as it changes; nothing is written into
-// the document.
+// stretches of the document that each edit moves along; nothing is written
+// into the document.
 #include "spell/Words.h"
 
 #include <QBasicTimer>
@@ -86,9 +86,21 @@ private:
     void apply(const std::vector<Result> &results);
     void checkFinished();
 
+    // A misspelt word where it stands now. Not a cursor: Qt moves every
+    // cursor of a document on every edit, and a long document has thousands
+    // of misspelt words (names, loan words).
+    struct Marked {
+        int start, end;
+        Word word;
+    };
+    QTextCursor cursorOf(const Marked &mark) const;
+    // The first mark that ends at or after `position`.
+    std::vector<Marked>::iterator firstEndingFrom(int position);
+    std::vector<Marked>::const_iterator firstEndingFrom(int position) const;
+
     QTextDocument *document_;
     std::shared_ptr<WordLists> lists_;
-    QList<Mark> marks_;
+    std::vector<Marked> marks_; // in document order; words never overlap
     // Stretches still to be copied: the whole document at first, then edits,
     // which wait for a pause in typing.
     std::deque<QTextCursor> pending_;

@@ -73,18 +73,21 @@ void TestBackgroundSpelling::editsAreCheckedAgain_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("remove");
     QTest::addColumn<QString>("insert");
+    QTest::addColumn<QStringList>("atOnce"); // the marks before the paragraph is checked again
     QTest::addColumn<QStringList>("after");
     const QString tamil = QString::fromLatin1(kVanakkamam);
+    const QStringList both{tamil, codes("wrold")};
     QTest::newRow("mending the word takes its mark away")
-        << 4 << 5 << QStringLiteral("world") << QStringList{tamil};
+        << 4 << 5 << QStringLiteral("world") << QStringList{tamil} << QStringList{tamil};
     QTest::newRow("a misspelling typed in another paragraph is marked, the first kept")
-        << 24 << 0 << QStringLiteral("qwzx ") << QStringList{tamil, codes("qwzx"), codes("wrold")};
+        << 24 << 0 << QStringLiteral("qwzx ") << both << QStringList{tamil, codes("qwzx"), codes("wrold")};
     QTest::newRow("a paragraph put before moves the marks along")
-        << 0 << 0 << QStringLiteral("Fine words.\n") << QStringList{tamil, codes("wrold")};
-    QTest::newRow("joining two paragraphs keeps both marks")
-        << 19 << 1 << QString() << QStringList{tamil, codes("wrold")};
+        << 0 << 0 << QStringLiteral("Fine words.\n") << both << both;
+    QTest::newRow("a word typed before the mark in its paragraph moves it along")
+        << 0 << 0 << QStringLiteral("Big ") << both << both;
+    QTest::newRow("joining two paragraphs keeps both marks") << 19 << 1 << QString() << both << both;
     QTest::newRow("deleting the paragraph deletes its mark")
-        << 0 << 20 << QString() << QStringList{tamil};
+        << 0 << 20 << QString() << QStringList{tamil} << QStringList{tamil};
 }
 
 void TestBackgroundSpelling::editsAreCheckedAgain()
@@ -92,7 +95,9 @@ void TestBackgroundSpelling::editsAreCheckedAgain()
     QFETCH(int, position);
     QFETCH(int, remove);
     QFETCH(QString, insert);
+    QFETCH(QStringList, atOnce);
     QFETCH(QStringList, after);
+    std::sort(atOnce.begin(), atOnce.end());
     std::sort(after.begin(), after.end());
     QTextDocument document;
     fill(document);
@@ -103,6 +108,8 @@ void TestBackgroundSpelling::editsAreCheckedAgain()
     edit.setPosition(position);
     edit.setPosition(position + remove, QTextCursor::KeepAnchor);
     edit.insertText(insert);
+    // The marks the edit left moved with the text: each still covers its word.
+    QCOMPARE(marked(spelling), atOnce);
     QVERIFY(spelling.busy());
     QVERIFY(settle(spelling));
     QCOMPARE(marked(spelling), after);
