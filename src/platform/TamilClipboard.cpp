@@ -33,6 +33,15 @@ QTextCharFormat plainTextFormat(const QTextCursor &at)
     return format;
 }
 
+bool holdsRichText(const QMimeData &data)
+{
+    for (const char *type : kRtfTypes) {
+        if (data.hasFormat(QLatin1String(type)))
+            return true;
+    }
+    return data.hasHtml();
+}
+
 // Reads the richest form the data holds into `document`. False when it
 // holds nothing readable.
 bool readMimeData(const QMimeData &data, const QTextCursor &at, QTextDocument &document)
@@ -86,23 +95,10 @@ QMimeData *mimeDataFromSelection(const QTextCursor &selection)
 
 bool canPasteMimeData(const QMimeData &data)
 {
-    for (const char *type : kRtfTypes) {
-        if (data.hasFormat(QLatin1String(type)))
-            return true;
-    }
-    return data.hasHtml() || data.hasText();
+    return holdsRichText(data) || data.hasText();
 }
 
 namespace {
-
-bool holdsRichText(const QMimeData &data)
-{
-    for (const char *type : kRtfTypes) {
-        if (data.hasFormat(QLatin1String(type)))
-            return true;
-    }
-    return data.hasHtml();
-}
 
 // Plain text goes straight in: building a document of it and copying that
 // in costs several times as much for a long text.
