@@ -59,16 +59,10 @@ QTextCursor BackgroundSpelling::cursorOf(const Marked &mark) const
     return cursor;
 }
 
-std::vector<BackgroundSpelling::Marked>::iterator BackgroundSpelling::firstEndingFrom(int position)
+template <typename Marks>
+auto BackgroundSpelling::firstEndingFrom(Marks &marks, int position)
 {
-    return std::lower_bound(marks_.begin(), marks_.end(), position,
-                            [](const Marked &mark, int at) { return mark.end < at; });
-}
-
-std::vector<BackgroundSpelling::Marked>::const_iterator BackgroundSpelling::firstEndingFrom(int position) const
-{
-    return std::lower_bound(marks_.begin(), marks_.end(), position,
-                            [](const Marked &mark, int at) { return mark.end < at; });
+    return std::lower_bound(marks.begin(), marks.end(), position, [](const auto &mark, int at) { return mark.end < at; });
 }
 
 QList<QTextCursor> BackgroundSpelling::markedWords() const
@@ -83,14 +77,14 @@ QList<QTextCursor> BackgroundSpelling::markedWords() const
 QList<QTextCursor> BackgroundSpelling::markedWords(int from, int to) const
 {
     QList<QTextCursor> out;
-    for (auto it = firstEndingFrom(from); it != marks_.end() && it->start <= to; ++it)
+    for (auto it = firstEndingFrom(marks_, from); it != marks_.end() && it->start <= to; ++it)
         out.append(cursorOf(*it));
     return out;
 }
 
 std::optional<Mark> BackgroundSpelling::markAt(int position) const
 {
-    const auto it = firstEndingFrom(position);
+    const auto it = firstEndingFrom(marks_, position);
     if (it == marks_.end() || it->start > position)
         return std::nullopt;
     return Mark{cursorOf(*it), it->word};
@@ -152,7 +146,7 @@ void BackgroundSpelling::contentsChanged(int position, int removed, int added)
     // The words the edit touched lose their marks at once; the rest of the
     // paragraph keeps its marks until its new result comes, and every mark
     // after the edit moves along with the text.
-    const auto touched = firstEndingFrom(position);
+    const auto touched = firstEndingFrom(marks_, position);
     auto after = touched;
     while (after != marks_.end() && after->start <= position + removed)
         ++after;

@@ -95,8 +95,8 @@ private:
     };
     QTextCursor cursorOf(const Marked &mark) const;
     // The first mark that ends at or after `position`.
-    std::vector<Marked>::iterator firstEndingFrom(int position);
-    std::vector<Marked>::const_iterator firstEndingFrom(int position) const;
+    template <typename Marks>
+    static auto firstEndingFrom(Marks &marks, int position);
 
     QTextDocument *document_;
     std::shared_ptr<WordLists> lists_;
