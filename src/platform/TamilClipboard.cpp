@@ -2,17 +2,21 @@
 #include "platform/HtmlImport.h"
 #include "platform/DocumentFiles.h"
 #include "platform/TamilRuns.h"
+#include "platform/UnicodeSelection.h"
 #include "platform/rtf/DocumentObjects.h"
 #include "platform/rtf/Rtf.h"
 #include "tamil/TamilFont.h"
 
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <QTextImageFormat>
+
+#include <algorithm>
 
 namespace platform::documents {
 namespace {
@@ -77,7 +81,20 @@ QString rtfMimeType()
     return QLatin1String(kRtfTypes[0]);
 }
 
-QMimeData *mimeDataFromSelection(const QTextCursor &selection)
+namespace {
+
+// Whether a table lies within or across the stretch: a selection there copies
+// whole cells, which only a copy of the selection gets right.
+bool reachesTable(const QTextDocument &document, int from, int to)
+{
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    return std::any_of(frames.begin(), frames.end(), [&](const QTextFrame *frame) {
+        return frame->firstPosition() - 1 < to && frame->lastPosition() + 1 >= from;
+    });
+}
+
+// The selection's three forms made from a copy of it.
+QMimeData *mimeDataFromCopy(const QTextCursor &selection)
 {
     QTextDocument document;
     document.setUndoRedoEnabled(false);
@@ -90,6 +107,24 @@ QMimeData *mimeDataFromSelection(const QTextCursor &selection)
     glyphRunsToUnicode(document);
     data->setText(documentText(document));
     data->setHtml(document.toHtml());
+    return data;
+}
+
+} // namespace
+
+QMimeData *mimeDataFromSelection(const QTextCursor &selection)
+{
+    const QTextDocument *document = selection.document();
+    const int from = selection.selectionStart(), to = selection.selectionEnd();
+    if (!document || reachesTable(*document, from, to))
+        return mimeDataFromCopy(selection);
+    // Written straight from the document: a copy of a long selection costs
+    // more than writing all three forms.
+    auto *data = new QMimeData;
+    data->setData(rtfMimeType(), rtf::writeRange(*document, from, to));
+    UnicodeSelection unicode = unicodeSelection(*document, from, to);
+    data->setText(unicode.text);
+    data->setHtml(unicode.html);
     return data;
 }
 

@@ -4,6 +4,9 @@
 #include "platform/TamilClipboard.h"
 #include "platform/TamilRuns.h"
 #include "platform/TextControl.h"
+#include "platform/DocumentFiles.h"
+#include "platform/rtf/DocumentObjects.h"
+#include "platform/rtf/Rtf.h"
 #include "support/GlyphText.h"
 #include "support/TypingFixture.h"
 #include "tamil/UnicodeConversion.h"
@@ -13,6 +16,8 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -75,6 +80,116 @@ struct MixedText {
     platform::TextControl control;
 };
 
+// Paragraphs of every kind a selection may start or end in, then a table and
+// a paragraph after it.
+struct FormattedDocument {
+    FormattedDocument()
+    {
+        QTextCursor c(&document);
+        QTextCharFormat english;
+        english.setFontFamilies({QStringLiteral("Liberation Serif")});
+        QTextCharFormat glyph;
+        glyph.setFontFamilies({platform::documents::glyphTamilFace()});
+        QTextCharFormat boldGlyph = glyph;
+        boldGlyph.setFontWeight(QFont::Bold);
+
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        centred.setLeftMargin(20);
+        centred.setBottomMargin(6);
+        c.setBlockFormat(centred);
+        c.insertText(QStringLiteral("Hi "), english);
+        c.insertText(glyphs(QStringLiteral("116 122 232 102 169")), boldGlyph);
+        c.insertText(QStringLiteral(" there"), english);
+
+        QTextBlockFormat justified;
+        justified.setAlignment(Qt::AlignJustify);
+        justified.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+        justified.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        c.insertBlock(justified);
+        c.insertText(glyphs(QStringLiteral("98 102 32 116 122")), glyph); // the vowel sign of கெ first
+
+        QTextCharFormat red = english;
+        red.setForeground(Qt::red);
+        red.setFontItalic(true);
+        red.setFontPointSize(18);
+        c.insertBlock(QTextBlockFormat());
+        c.insertText(QStringLiteral("a  b<&>") + QChar(QChar::LineSeparator) + QStringLiteral("c "), red);
+        QTextCharFormat link = english;
+        link.setAnchor(true);
+        link.setAnchorHref(QStringLiteral("https://example.org/?a=1&b=2"));
+        c.insertText(QStringLiteral("site"), link);
+
+        c.insertBlock(); // empty
+        c.insertBlock();
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic.png")), picture);
+        QTextImageFormat image;
+        image.setName(QStringLiteral("pic.png"));
+        image.setWidth(4);
+        image.setHeight(3);
+        c.insertImage(image);
+        c.insertText(glyphs(QStringLiteral("102")), glyph);
+
+        QTextTable *table = c.insertTable(1, 2);
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("cell"), english);
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringLiteral("after"), english);
+    }
+    // A position given as paragraph and place in it; -1 its end.
+    int at(int paragraph, int offset) const
+    {
+        const QTextBlock block = document.findBlockByNumber(paragraph);
+        return block.position() + (offset < 0 ? block.length() - 1 : offset);
+    }
+    QTextDocument document;
+};
+
+// What the formats of a document that another program reads come to: a line
+// per paragraph and per run, the run's face and size as they would show.
+QStringList formsOf(const QTextDocument &document)
+{
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat f = block.blockFormat();
+        lines << QStringLiteral("paragraph align %1 left %2 bottom %3 height %4 break %5 %6")
+                     .arg(int(f.alignment() & Qt::AlignHorizontal_Mask))
+                     .arg(f.leftMargin())
+                     .arg(f.bottomMargin())
+                     .arg(f.lineHeightType() == QTextBlockFormat::ProportionalHeight ? f.lineHeight() : 100)
+                     .arg(int(f.pageBreakPolicy()))
+                     .arg(QTextCursor(block).currentTable() ? QStringLiteral("in a table") : QString());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat c = it.fragment().charFormat();
+            if (c.isImageFormat()) {
+                lines << QStringLiteral("  picture ") + c.toImageFormat().name();
+                continue;
+            }
+            lines << QStringLiteral("  %1 %2pt weight %3 italic %4 colour %5 link %6: %7")
+                         .arg(family(c).isEmpty() ? document.defaultFont().family() : family(c))
+                         .arg(c.fontPointSize() > 0 ? c.fontPointSize() : document.defaultFont().pointSizeF())
+                         .arg(c.fontWeight() > QFont::Medium ? 700 : 400)
+                         .arg(c.fontItalic())
+                         .arg(c.hasProperty(QTextFormat::ForegroundBrush) ? c.foreground().color().name()
+                                                                          : QStringLiteral("none"))
+                         .arg(c.anchorHref(), codesOf(it.fragment().text()));
+        }
+    }
+    return lines;
+}
+
+// The first line where two documents' forms differ, or nothing.
+QString firstDifference(const QTextDocument &written, const QTextDocument &expected)
+{
+    const QStringList a = formsOf(written), b = formsOf(expected);
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (a.value(i) != b.value(i))
+            return QStringLiteral("line %1: written \"%2\", expected \"%3\"").arg(i).arg(a.value(i), b.value(i));
+    }
+    return QString();
+}
+
 void putOnClipboard(const QString &type, const QByteArray &bytes)
 {
     auto *data = new QMimeData;
@@ -91,6 +206,8 @@ private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
     void copyGivesOtherProgramsUnicode_data();
     void copyGivesOtherProgramsUnicode();
+    void copyWritesWhatACopyOfTheSelectionGives_data();
+    void copyWritesWhatACopyOfTheSelectionGives();
     void cutTakesTheSelectionAndCopiesIt();
     void copyThenPasteGivesTheSameGlyphText();
     void pasteFromOtherPrograms_data();
@@ -130,6 +247,56 @@ void TestTamilClipboard::copyGivesOtherProgramsUnicode()
     QCOMPARE(rtf.contains("Quillora Tamil"), from < 9 && to > 3);
     // The original is not touched by the conversion.
     QCOMPARE(runs(*text.control.document()), QStringLiteral("-:Hi |G:") + kVanakkamCodes);
+}
+
+void TestTamilClipboard::copyWritesWhatACopyOfTheSelectionGives_data()
+{
+    QTest::addColumn<int>("fromParagraph");
+    QTest::addColumn<int>("fromOffset");
+    QTest::addColumn<int>("toParagraph");
+    QTest::addColumn<int>("toOffset"); // -1: the paragraph's end
+    QTest::newRow("the whole document, table and all") << 0 << 0 << 7 << -1;
+    QTest::newRow("from the start to the picture's paragraph end") << 0 << 0 << 4 << -1;
+    QTest::newRow("from mid-paragraph to mid-paragraph") << 0 << 5 << 2 << 4;
+    QTest::newRow("a word inside one paragraph") << 0 << 3 << 0 << 8;
+    QTest::newRow("the vowel sign and its consonant") << 1 << 0 << 1 << 2;
+    QTest::newRow("from a paragraph's start, not the document's") << 1 << 0 << 2 << -1;
+    QTest::newRow("ending at a paragraph's start") << 2 << 0 << 4 << 0;
+    QTest::newRow("line break, spaces, marks and a link") << 2 << 0 << 2 << -1;
+    QTest::newRow("into the table") << 4 << 1 << 5 << 2;
+    QTest::newRow("the paragraph after the table") << 7 << 0 << 7 << -1;
+}
+
+void TestTamilClipboard::copyWritesWhatACopyOfTheSelectionGives()
+{
+    // What the clipboard carries is written straight from the document; a
+    // copy of the selection, converted, is what it must come to.
+    QFETCH(int, fromParagraph);
+    QFETCH(int, fromOffset);
+    QFETCH(int, toParagraph);
+    QFETCH(int, toOffset);
+    FormattedDocument fixture;
+    QTextCursor selection(&fixture.document);
+    selection.setPosition(fixture.at(fromParagraph, fromOffset));
+    selection.setPosition(fixture.at(toParagraph, toOffset), QTextCursor::KeepAnchor);
+    const std::unique_ptr<QMimeData> data(platform::documents::mimeDataFromSelection(selection));
+
+    QTextDocument copy;
+    QTextCursor(&copy).insertFragment(selection.selection());
+    rtf::copyPictures(copy, 0, copy.characterCount(), fixture.document, copy);
+    QTextDocument rtfExpected, rtfWritten;
+    QVERIFY(rtf::read(rtf::write(copy), rtfExpected).error.isEmpty());
+    QVERIFY(rtf::read(data->data(platform::documents::rtfMimeType()), rtfWritten).error.isEmpty());
+    const QString rtfDifference = firstDifference(rtfWritten, rtfExpected);
+    QVERIFY2(rtfDifference.isEmpty(), qPrintable(rtfDifference));
+
+    platform::documents::glyphRunsToUnicode(copy);
+    QCOMPARE(data->text(), platform::documents::documentText(copy));
+    QTextDocument htmlExpected, htmlWritten;
+    htmlExpected.setHtml(copy.toHtml());
+    htmlWritten.setHtml(data->html());
+    const QString htmlDifference = firstDifference(htmlWritten, htmlExpected);
+    QVERIFY2(htmlDifference.isEmpty(), qPrintable(htmlDifference));
 }
 
 void TestTamilClipboard::cutTakesTheSelectionAndCopiesIt()

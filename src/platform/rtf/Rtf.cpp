@@ -50,4 +50,9 @@ QByteArray write(const QTextDocument &document, const PageSetup &page, const Wri
     return Writer(document, page, options).write();
 }
 
+QByteArray writeRange(const QTextDocument &document, int from, int to)
+{
+    return Writer(document, PageSetup{}).writeRange(from, to);
+}
+
 } // namespace rtf

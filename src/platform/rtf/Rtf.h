@@ -51,4 +51,9 @@ ReadResult insert(const QByteArray &data, QTextCursor &cursor, const ReadOptions
 // The whole document as RTF; `page` written as \paperw \paperh \margl ... \landscape.
 QByteArray write(const QTextDocument &document, const PageSetup &page = {}, const WriteOptions &options = {});
 
+// The text from position `from` to `to` as RTF, as a copy of that selection
+// would be written, without copying it. The stretch must not reach into a
+// table (a selection there copies whole cells).
+QByteArray writeRange(const QTextDocument &document, int from, int to);
+
 } // namespace rtf

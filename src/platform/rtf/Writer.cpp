@@ -6,7 +6,9 @@
 #include "Units.h"
 #include "tamil/GlyphCodec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -112,6 +114,41 @@ QByteArray Writer::write()
     out_.reserve(qsizetype(document_.characterCount()) * 2 + 1024);
     writeHeader();
     writeFrame(document_.rootFrame(), false);
+    out_ += "}\n";
+    return out_;
+}
+
+QByteArray Writer::writeRange(int from, int to)
+{
+    fontIndexes_.insert(defaultFamily_, 0);
+    fonts_.append(defaultFamily_);
+    const QTextBlock first = document_.findBlock(from);
+    const QTextBlock last = document_.findBlock(to);
+    // A copy of a selection starts with a plain paragraph unless it starts
+    // the document: its first paragraph's format belongs to the paragraph
+    // it is pasted into.
+    const bool ownFirstFormat = from == 0;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (block != first || ownFirstFormat)
+            collect(block.charFormat());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int position = fragment.position();
+            if (position < to && position + fragment.length() > from)
+                collect(fragment.charFormat());
+        }
+        if (block == last)
+            break;
+    }
+    out_.reserve(qsizetype(to - from) * 2 + 1024);
+    writeHeader();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        writeParagraphStart(block, block != first || ownFirstFormat, false);
+        writeFragments(block, from, to);
+        if (block == last)
+            break;
+        out_ += "\\par\n";
+    }
     out_ += "}\n";
     return out_;
 }
@@ -291,17 +328,53 @@ void Writer::writeCellFormat(const QTextTableCellFormat &f, double tableBorder)
 
 void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *ending)
 {
-    writeParagraphFormat(block.blockFormat(), inTable);
+    writeParagraphStart(block, true, inTable);
+    writeFragments(block, block.position(), block.position() + block.length());
+    out_ += ending;
+}
+
+// Appends what `write` appends, made once a key: a long text has many runs
+// and paragraphs but few formats.
+template <typename Write>
+void Writer::appendCached(QHash<int, QByteArray> &cache, int key, Write write)
+{
+    if (const auto it = cache.constFind(key); it != cache.cend()) {
+        out_ += *it;
+        return;
+    }
+    const qsizetype start = out_.size();
+    write();
+    cache.insert(key, out_.mid(start));
+}
+
+void Writer::writeParagraphStart(const QTextBlock &block, bool ownFormat, bool inTable)
+{
+    const int paragraphKey = ownFormat ? block.blockFormatIndex() * 2 + (inTable ? 1 : 0) : -2;
+    appendCached(paragraphBytes_, paragraphKey, [&] {
+        writeParagraphFormat(ownFormat ? block.blockFormat() : QTextBlockFormat(), inTable);
+    });
     // The paragraph mark's own format, for empty paragraphs and for readers that size lines by it.
     out_ += "\\plain";
-    writeCharFormat(block.charFormat());
+    appendCached(charBytes_, ownFormat ? block.charFormatIndex() : -1,
+                 [&] { writeCharFormat(ownFormat ? block.charFormat() : QTextCharFormat()); });
     out_ += ' ';
+}
+
+void Writer::writeFragments(const QTextBlock &block, int from, int to)
+{
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
+        const int position = fragment.position(), length = fragment.length(); // each a walk of Qt's tree
+        const int start = std::max(from, position);
+        const int end = std::min(to, position + length);
+        if (start >= end)
+            continue;
         const QTextCharFormat format = fragment.charFormat();
-        const QString text = fragment.text();
+        QString text = fragment.text();
+        if (start != position || end != position + length)
+            text = text.mid(start - position, end - start);
         if (format.objectType() == QTextFormat::NoObject) {
-            writeRun(text, format);
+            writeRun(text, format, fragment.charFormatIndex());
             continue;
         }
         for (QChar ch : text) {
@@ -309,7 +382,6 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *endin
                 writeObject(format);
         }
     }
-    out_ += ending;
 }
 
 void Writer::writeParagraphFormat(const QTextBlockFormat &format, bool inTable)
@@ -396,7 +468,7 @@ void Writer::writeCharFormat(const QTextCharFormat &format)
     }
 }
 
-void Writer::writeRun(const QString &text, const QTextCharFormat &format)
+void Writer::writeRun(const QString &text, const QTextCharFormat &format, int formatIndex)
 {
     const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
     if (link) {
@@ -410,7 +482,7 @@ void Writer::writeRun(const QString &text, const QTextCharFormat &format)
         out_ += "\"}{\\fldrslt ";
     }
     out_ += "{\\plain";
-    writeCharFormat(format);
+    appendCached(charBytes_, formatIndex, [&] { writeCharFormat(format); });
     out_ += ' ';
     writeText(text, isGlyphFont(familyOf(format), 0));
     out_ += '}';
@@ -420,37 +492,52 @@ void Writer::writeRun(const QString &text, const QTextCharFormat &format)
 
 void Writer::writeText(const QString &text, bool glyphs)
 {
+    // Written through a pointer into room made for the longest form of
+    // every character ("\\u-12345?"): appending a byte at a time costs
+    // several times as much for a long text.
+    constexpr qsizetype kLongest = 9;
+    const qsizetype start = out_.size();
+    out_.resize(start + text.size() * kLongest);
+    char *const begin = out_.data() + start;
+    char *p = begin;
+    const auto put = [&p](const char *s) {
+        while (*s)
+            *p++ = *s++;
+    };
     for (QChar qc : text) {
         const char16_t ch = qc.unicode();
         if (ch == '\t') {
-            out_ += "\\tab ";
+            put("\\tab ");
             continue;
         }
         if (ch == QChar::LineSeparator) {
-            out_ += "\\line ";
+            put("\\line ");
             continue;
         }
         if (ch == '\\' || ch == '{' || ch == '}') {
-            out_ += '\\';
-            out_ += char(ch);
+            *p++ = '\\';
+            *p++ = char(ch);
             continue;
         }
         if (ch >= 0x20 && ch < 0x80) {
-            out_ += char(ch);
+            *p++ = char(ch);
             continue;
         }
         const int glyph = glyphs ? tamil::charToGlyph(qc) : -1;
         if (glyph >= 0x20) {
-            out_ += "\\'";
-            out_ += kHex[glyph >> 4];
-            out_ += kHex[glyph & 15];
+            *p++ = '\\';
+            *p++ = '\'';
+            *p++ = kHex[glyph >> 4];
+            *p++ = kHex[glyph & 15];
             continue;
         }
         if (ch < 0x20)
             continue; // no control characters in RTF text
-        writeNumber("u", ch > 32767 ? int(ch) - 65536 : int(ch));
-        out_ += '?';
+        const int value = ch > 32767 ? int(ch) - 65536 : int(ch);
+        p += std::snprintf(p, kLongest, "\\u%d", value);
+        *p++ = '?';
     }
+    out_.resize(start + (p - begin));
 }
 
 void Writer::writeHex(const QByteArray &bytes)

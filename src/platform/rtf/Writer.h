@@ -24,6 +24,9 @@ class Writer {
 public:
     Writer(const QTextDocument &document, const PageSetup &page, const WriteOptions &options = {});
     QByteArray write();
+    // Only the text from `from` to `to`, written as a copy of that selection
+    // would be. The stretch must not reach into a table.
+    QByteArray writeRange(int from, int to);
 
 private:
     void collect(const QTextCharFormat &format);
@@ -38,9 +41,14 @@ private:
     void writeTable(const QTextTable *table);
     void writeCellFormat(const QTextTableCellFormat &format, double tableBorder);
     void writeBlock(const QTextBlock &block, bool inTable, const char *ending);
+    // `ownFormat` false: a plain paragraph, as a copy of a selection starts.
+    void writeParagraphStart(const QTextBlock &block, bool ownFormat, bool inTable);
+    void writeFragments(const QTextBlock &block, int from, int to);
     void writeParagraphFormat(const QTextBlockFormat &format, bool inTable);
     void writeCharFormat(const QTextCharFormat &format);
-    void writeRun(const QString &text, const QTextCharFormat &format);
+    void writeRun(const QString &text, const QTextCharFormat &format, int formatIndex);
+    template <typename Write>
+    void appendCached(QHash<int, QByteArray> &cache, int key, Write write);
     void writeText(const QString &text, bool glyphs);
     void writeNumber(const char *word, long long value);
     void writeHex(const QByteArray &bytes);
@@ -64,6 +72,8 @@ private:
     QHash<QString, int> fontIndexes_;
     QList<QColor> colors_; // entry i is colour table index i + 1
     QHash<QRgb, int> colorIndexes_;
+    QHash<int, QByteArray> paragraphBytes_; // by block format index, twice, and in tables plus one
+    QHash<int, QByteArray> charBytes_;      // by character format index; -1 a plain format
 };
 
 } // namespace rtf
