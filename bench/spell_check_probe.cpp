@@ -155,16 +155,29 @@ int main(int argc, char **argv)
         window.setSpelling(nullptr);
     }
 
-    // While typing.
-    auto lists = std::make_shared<spell::WordLists>(home.filePath(QStringLiteral("typing.txt")));
-    QElapsedTimer clock;
-    clock.start();
-    window.setSpelling(lists);
-    // Keys every 30 ms never leave the pause after which edits are checked,
-    // so the run ends when the rest of the document is checked.
-    const KeyRun on = typeWhile(doc, [&] { return window.spelling()->caughtUp(); }, 0);
-    std::printf("checking while typing: whole document checked in %lld ms, %lld words marked, %lld underlined near the screen\n",
-                on.finishedMs, qlonglong(window.spelling()->markedWords().size()),
+    // While typing: the first check takes a fraction of a second, so only a
+    // few keys fall in one; it runs again from the start with a fresh word
+    // list until enough keys have been timed.
+    constexpr int kChecks = 20;
+    std::shared_ptr<spell::WordLists> lists;
+    KeyRun on;
+    std::vector<qint64> finished;
+    for (int run = 0; run < kChecks; ++run) {
+        window.setSpelling(nullptr);
+        idle(100); // the page repainted without the last run's underlines
+        lists = std::make_shared<spell::WordLists>(home.filePath(QStringLiteral("typing%1.txt").arg(run)));
+        QElapsedTimer clock;
+        clock.start();
+        window.setSpelling(lists);
+        // Keys every 30 ms never leave the pause after which edits are
+        // checked, so a run ends when the rest of the document is checked.
+        const KeyRun one = typeWhile(doc, [&] { return window.spelling()->caughtUp(); }, 0);
+        on.times.insert(on.times.end(), one.times.begin(), one.times.end());
+        finished.push_back(one.finishedMs);
+    }
+    std::sort(finished.begin(), finished.end());
+    std::printf("checking while typing: whole document checked in %lld ms (median of %d runs), %lld words marked, %lld underlined near the screen\n",
+                finished[finished.size() / 2], kChecks, qlonglong(window.spelling()->markedWords().size()),
                 qlonglong(doc.extraSelections().size()));
     std::printf("checking on: key to repainted page median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (%zu keys)\n",
                 percentile(on.times, 0.5), percentile(on.times, 0.99), percentile(on.times, 1.0), on.times.size());

@@ -15,7 +15,7 @@ namespace spell {
 namespace {
 // Copying paragraphs runs on the editing thread in slices this short, so a
 // key waits at most this long behind it.
-constexpr qint64 kSliceNanoseconds = 1'500'000;
+constexpr qint64 kSliceNanoseconds = 500'000;
 // Edits are checked after a pause in typing this long.
 constexpr int kPauseMs = 150;
 // Paragraphs the worker checks before it hands results back.
@@ -250,9 +250,25 @@ void BackgroundSpelling::work()
         results.reserve(batch.size());
         for (Snapshot &s : batch)
             results.push_back({s.blockNumber, s.revision, std::move(s.text), checker.misspelt(s.runs)});
-        QMetaObject::invokeMethod(this, [this, results = std::move(results)] { apply(results); },
-                                  Qt::QueuedConnection);
+        bool firstWaiting;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            firstWaiting = results_.empty();
+            std::move(results.begin(), results.end(), std::back_inserter(results_));
+        }
+        if (firstWaiting)
+            QMetaObject::invokeMethod(this, [this] { takeResults(); }, Qt::QueuedConnection);
     }
+}
+
+void BackgroundSpelling::takeResults()
+{
+    std::vector<Result> results;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        results.swap(results_);
+    }
+    apply(results);
 }
 
 void BackgroundSpelling::apply(const std::vector<Result> &results)

@@ -83,6 +83,7 @@ private:
     void copySlice();
     Snapshot snapshot(const QTextBlock &block) const;
     void work();
+    void takeResults();
     void apply(const std::vector<Result> &results);
     void checkFinished();
 
@@ -115,6 +116,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Snapshot> queue_;
+    // Checked, not yet taken: batches that finish while the editing thread
+    // is busy are taken together, with one update of the marks.
+    std::vector<Result> results_;
     int outstanding_ = 0; // copied, not yet applied (UI thread only)
     bool stopping_ = false;
     std::thread worker_;
