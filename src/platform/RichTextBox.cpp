@@ -1,4 +1,5 @@
 #include "platform/RichTextBox.h"
+#include "platform/rtf/FontFace.h"
 
 #include <QTextCharFormat>
 
@@ -35,9 +36,7 @@ QString RichTextBox::Letters() const
 
 void RichTextBox::SetSelFontName(const QString &family)
 {
-    QTextCharFormat format;
-    format.setFontFamilies({family});
-    mergeCurrentCharFormat(format);
+    mergeCurrentCharFormat(rtf::fontFaceChange(family));
 }
 
 void RichTextBox::SetSelFontSize(double points)

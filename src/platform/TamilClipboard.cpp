@@ -4,6 +4,7 @@
 #include "platform/TamilRuns.h"
 #include "platform/UnicodeSelection.h"
 #include "platform/rtf/DocumentObjects.h"
+#include "platform/rtf/FontFace.h"
 #include "platform/rtf/Rtf.h"
 #include "tamil/TamilFont.h"
 
@@ -148,7 +149,7 @@ void pastePlainText(QTextCursor &cursor, const QString &text, PasteScript script
     // caret types Tamil, though the space itself kept the outside font.
     if (script == PasteScript::Glyphs && endsInTamil) {
         QTextCharFormat tamil = format;
-        tamil.setFontFamilies(QStringList{glyphTamilFace()});
+        rtf::setFontFace(tamil, glyphTamilFace());
         cursor.setCharFormat(tamil);
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/TamilRuns.h"
+#include "platform/rtf/FontFace.h"
 #include "tamil/TamilFont.h"
 #include "tamil/UnicodeConversion.h"
 
@@ -31,7 +32,7 @@ QString runFamily(const QTextCharFormat &format)
 
 void setFamily(QTextCharFormat &format, const QString &family)
 {
-    format.setFontFamilies(QStringList{family});
+    rtf::setFontFace(format, family);
 }
 
 // One run to rewrite: [position, position + length) becomes text in format.

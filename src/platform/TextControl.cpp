@@ -1,4 +1,5 @@
 #include "platform/TextControl.h"
+#include "platform/rtf/FontFace.h"
 
 #include "platform/CommonDialog.h"
 #include "platform/ControlError.h"
@@ -159,9 +160,7 @@ QVariant TextControl::FontName() const
 
 void TextControl::SetFontName(const QString &family)
 {
-    QTextCharFormat f;
-    f.setFontFamilies({family});
-    mergeFormat(f);
+    mergeFormat(rtf::fontFaceChange(family));
 }
 
 QVariant TextControl::FontSize() const
@@ -427,8 +426,7 @@ void TextControl::FontDialog()
     dialog.ShowFont(); // throws 32755 on cancel
 
     const QFont &font = dialog.Font;
-    QTextCharFormat f;
-    f.setFontFamilies({font.family()});
+    QTextCharFormat f = rtf::fontFaceChange(font.family());
     if (font.pointSizeF() > 0)
         f.setFontPointSize(font.pointSizeF());
     f.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);

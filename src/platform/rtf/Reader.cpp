@@ -1,4 +1,5 @@
 #include "Reader.h"
+#include "FontFace.h"
 
 #include "ControlWords.h"
 #include "DocumentObjects.h"
@@ -920,7 +921,7 @@ QTextCharFormat Reader::buildCharFormat(const CharState &chars) const
 {
     QTextCharFormat format;
     if (const FontInfo *font = fonts_.find(chars.font); font && !font->name.isEmpty())
-        format.setFontFamilies({font->name});
+        setFontFace(format, font->name);
     format.setFontPointSize(chars.halfPoints / 2.0);
     if (chars.bold)
         format.setFontWeight(QFont::Bold);
