@@ -1,6 +1,7 @@
 // Copy of a 1 MB glyph-text selection (RTF, Unicode text and Unicode HTML
 // onto the real clipboard) and paste of the same text as Unicode Tamil from
 // another program (turned into glyph text on the way in), in an editor.
+#include "platform/rtf/FontFace.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/TextControl.h"
 #include "SampleDocument.h"
@@ -17,7 +18,7 @@ namespace {
 void glyphDocument(platform::TextControl &control, int characters)
 {
     QTextCharFormat glyph;
-    glyph.setFontFamilies({QStringLiteral("Quillora Tamil")});
+    rtf::setFontFace(glyph, QStringLiteral("Quillora Tamil")); // as the font box sets it
     QTextCursor(control.document()).insertText(sampleDocument(characters), glyph);
 }
 

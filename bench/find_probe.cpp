@@ -6,6 +6,7 @@
 //   bench_find_probe enter BYTES
 //   bench_find_probe findnext BYTES
 //   bench_find_probe replaceall BYTES MATCHES
+#include "platform/rtf/FontFace.h"
 #include "find/FindCommands.h"
 #include "find/SearchCopy.h"
 #include "find/frmFind.h"
@@ -60,7 +61,7 @@ struct Setup {
     {
         window.resize(1000, 800);
         QTextCharFormat tamil;
-        tamil.setFontFamilies({kFont});
+        rtf::setFontFace(tamil, kFont); // as the font box sets it
         tamil.setFontPointSize(24);
         QElapsedTimer timer;
         timer.start();
@@ -106,30 +107,28 @@ int findNext(int bytes)
     f->Text1->SetSelText(kMarker);
     platform::RichTextBox *text3 = f->copy().Text3();
 
-    QElapsedTimer timer;
-    timer.start();
-    const platform::FoundText first = text3->FindText(kMarker, 0, -1, platform::kFindMatchCase);
-    const double searchFirst = msSince(timer);
-    timer.restart();
-    text3->FindText(kMarker, 0, -1, platform::kFindMatchCase);
-    const double searchAgain = msSince(timer);
-
-    // The user types the word meanwhile, and the copy is laid out in idle time.
+    // The user types the word meanwhile (FIND_PROBE_IDLE ms); by default
+    // Find Next comes at once.
     if (qEnvironmentVariableIsSet("FIND_PROBE_IDLE")) {
         QElapsedTimer idle;
         idle.start();
         while (idle.elapsed() < qEnvironmentVariableIntValue("FIND_PROBE_IDLE"))
             QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     f->FindNext_Click();
     const double selected = msSince(timer);
     QApplication::processEvents();
     const double shown = msSince(timer);
+
+    timer.restart();
+    const platform::FoundText first = text3->FindText(kMarker, 0, -1, platform::kFindMatchCase);
+    const double searchAgain = msSince(timer);
     const bool atEnd = text3->SelStart() == first.position && first.end() == text3->textLength();
-    std::printf("find next, %d bytes, match at the end (%s): search %.1f ms reading the text, %.1f ms read; "
-                "Find Next with the match selected %.0f ms, scrolled to and painted %.0f ms\n",
-                bytes, atEnd ? "found" : "NOT FOUND", searchFirst, searchAgain, selected, shown);
+    std::printf("find next, %d bytes, match at the end (%s), the first search after entering: "
+                "match selected %.0f ms, scrolled to and painted %.0f ms (the search alone, again: %.1f ms)\n",
+                bytes, atEnd ? "found" : "NOT FOUND", selected, shown, searchAgain);
     return atEnd ? 0 : 1;
 }
 

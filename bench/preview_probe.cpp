@@ -2,6 +2,7 @@
 // English, with a table every 40 paragraphs and a picture every 100: the time
 // to draw one page in the preview's picture at the zoom that fits it, and to
 // step through every page with "Next Page", each page painted.
+#include "platform/rtf/FontFace.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/CommonDialog.h"
 #include "platform/TextControl.h"
@@ -27,7 +28,7 @@ constexpr int kPages = 300;
 QTextCharFormat font(const char *family, double points)
 {
     QTextCharFormat f;
-    f.setFontFamilies({QString::fromLatin1(family)});
+    rtf::setFontFace(f, QString::fromLatin1(family));
     f.setFontPointSize(points);
     return f;
 }

@@ -3,6 +3,7 @@
 // while keys are typed into the page on screen every 30 ms; and the cost of
 // each of those keys from the key event to the repainted page (median, 99th
 // percentile, worst), against the same keys with checking off.
+#include "platform/rtf/FontFace.h"
 #include "input/KeyRouting.h"
 #include "inputstate/clsCommon.h"
 #include "platform/ApplicationFonts.h"
@@ -111,7 +112,7 @@ int main(int argc, char **argv)
     platform::TextControl &doc = *window.rtftext();
     doc.SetViewMode(1);
     QTextCharFormat tamilFont;
-    tamilFont.setFontFamilies({QStringLiteral("Quillora Tamil")});
+    rtf::setFontFace(tamilFont, QStringLiteral("Quillora Tamil")); // as the font box sets it
     tamilFont.setFontPointSize(14);
     {
         QTextCursor cursor(doc.document());

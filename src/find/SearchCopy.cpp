@@ -3,6 +3,9 @@
 #include "platform/TextControl.h"
 #include "platform/rtf/DocumentObjects.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -39,6 +42,9 @@ void SearchCopy::make()
 {
     if (documentGone() || copy_)
         return;
+    // A long document takes a moment to copy and lay out.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     QTextDocument *document = rtftext_->document();
     // The copy in Text3 stands in for the document: its undo history starts
     // here, and its positions are the document's.
@@ -54,6 +60,10 @@ void SearchCopy::make()
     ownDocument_ = text3_->document();
     ownDocument_->setParent(text3_);
     text3_->setDocument(copy_);
+    // Laid out and read whole now rather than bit by bit while the user
+    // types the word: Find Next can then show a match anywhere at once.
+    copy_->documentLayout()->blockBoundingRect(copy_->lastBlock());
+    text3_->PrepareSearch();
     QTextCursor c(copy_);
     c.setPosition(std::clamp(caret, 0, copy_->characterCount() - 1));
     text3_->setTextCursor(c);

@@ -18,6 +18,12 @@ FoundText RichTextBox::FindText(const QString &text, int start, int end, int opt
     return search_.find(text, start, end, options);
 }
 
+void RichTextBox::PrepareSearch() const
+{
+    search_.setDocument(document());
+    search_.readText();
+}
+
 int RichTextBox::ReplaceAll(const QString &text, const QString &replacement, int start, int options)
 {
     search_.setDocument(document());

@@ -27,6 +27,10 @@ public:
     // kFindMatchLetters.
     QString Letters() const;
 
+    // Reads the box's text for searching now, so that the first search
+    // costs what the next ones do.
+    void PrepareSearch() const;
+
     // The font of the selection, or of what is typed next.
     void SetSelFontName(const QString &family);
     void SetSelFontSize(double points);

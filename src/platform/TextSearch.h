@@ -68,6 +68,9 @@ public:
     // each search goes on after the match before it.
     std::vector<FoundText> findAll(const QString &what, int start, int end, int options) const;
 
+    // Reads the document's text now, as the first search would.
+    void readText() const { plainText(); }
+
 private:
     struct Cache;
     const QString &plainText() const;
