@@ -76,17 +76,21 @@ void DocumentWindow::setSpelling(std::shared_ptr<spell::WordLists> lists)
     spelling->setCaret(rtftext_->textCursor().position());
     connect(rtftext_, &platform::TextControl::positionChanged, spelling,
             [this, spelling] { spelling->setCaret(rtftext_->textCursor().position()); });
-    connect(spelling, &spell::BackgroundSpelling::marksChanged, this, &DocumentWindow::showUnderlines);
+    // Marks far from the screen change nothing shown: the first check goes
+    // through the whole document while the user types on one page.
+    connect(spelling, &spell::BackgroundSpelling::marksChanged, this, [this](int from, int to) {
+        const auto [first, last] = underlinedStretch();
+        if (from < last && to > first)
+            showUnderlines();
+    });
     // Scrolling, zooming and paging bring other words on screen.
     connect(rtftext_->verticalScrollBar(), &QScrollBar::valueChanged, spelling, [this] { showUnderlines(); });
     connect(rtftext_->verticalScrollBar(), &QScrollBar::rangeChanged, spelling, [this] { showUnderlines(); });
     showUnderlines();
 }
 
-void DocumentWindow::showUnderlines()
+std::pair<int, int> DocumentWindow::underlinedStretch() const
 {
-    if (!spelling_)
-        return;
     // Only the words on screen, and a screenful either side: every repaint
     // goes through the extra selections, and a long document has thousands.
     const int height = rtftext_->viewport()->height();
@@ -94,13 +98,20 @@ void DocumentWindow::showUnderlines()
     const int to = rtftext_->positionAt(QPoint(rtftext_->viewport()->width(), 2 * height));
     const QTextBlock first = rtftext_->document()->findBlock(std::max(0, from));
     const QTextBlock last = rtftext_->document()->findBlock(std::max(0, to));
+    return {first.isValid() ? first.position() : 0,
+            last.isValid() ? last.position() + last.length() : rtftext_->document()->characterCount()};
+}
+
+void DocumentWindow::showUnderlines()
+{
+    if (!spelling_)
+        return;
     QTextCharFormat wavy;
     wavy.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     wavy.setUnderlineColor(Qt::red);
     QList<QTextEdit::ExtraSelection> underlines;
-    const QList<QTextCursor> words = spelling_->markedWords(
-        first.isValid() ? first.position() : 0,
-        last.isValid() ? last.position() + last.length() : rtftext_->document()->characterCount());
+    const auto [from, to] = underlinedStretch();
+    const QList<QTextCursor> words = spelling_->markedWords(from, to);
     underlines.reserve(words.size());
     for (const QTextCursor &word : words)
         underlines.append({word, wavy});

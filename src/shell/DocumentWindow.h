@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // frmDocument: one open document inside the main window.
 #include <QString>
 #include <QWidget>
@@ -85,6 +86,8 @@ private:
     // The spelling marks near the part of the document on screen, as the
     // control's underlines.
     void showUnderlines();
+    // The stretch of the document whose misspelt words are underlined.
+    std::pair<int, int> underlinedStretch() const;
 
     platform::TextControl *rtftext_;
     platform::RichTextBox *Text3_;

@@ -20,6 +20,8 @@ constexpr qint64 kSliceNanoseconds = 500'000;
 constexpr int kPauseMs = 150;
 // Paragraphs the worker checks before it hands results back.
 constexpr std::size_t kBatch = 32;
+// Results taken in one turn of the editing thread's event loop.
+constexpr std::size_t kApplied = 64;
 
 QString familyOf(const QTextCharFormat &format, const QTextDocument *document)
 {
@@ -108,7 +110,7 @@ void BackgroundSpelling::forget(const QString &checkedWord)
                                 [&](const Marked &mark) { return mark.word.checked == checkedWord; }),
                  marks_.end());
     if (marks_.size() != before)
-        emit marksChanged();
+        emit marksChanged(0, document_->characterCount());
 }
 
 bool BackgroundSpelling::busy() const
@@ -156,7 +158,7 @@ void BackgroundSpelling::contentsChanged(int position, int removed, int added)
     }
     if (touched != after) {
         marks_.erase(touched, after);
-        emit marksChanged();
+        emit marksChanged(position, position + added);
     }
     addRange(edited_, position, end);
     pauseTimer_.start(kPauseMs, this);
@@ -263,11 +265,23 @@ void BackgroundSpelling::work()
 
 void BackgroundSpelling::takeResults()
 {
+    // A bounded number at a time, the rest in a later turn of the event
+    // loop, so that a key never waits behind a pile of them.
     std::vector<Result> results;
+    bool more;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        results.swap(results_);
+        if (results_.size() <= kApplied) {
+            results.swap(results_);
+        } else {
+            results.assign(std::make_move_iterator(results_.begin()),
+                           std::make_move_iterator(results_.begin() + kApplied));
+            results_.erase(results_.begin(), results_.begin() + kApplied);
+        }
+        more = !results_.empty();
     }
+    if (more)
+        QMetaObject::invokeMethod(this, [this] { takeResults(); }, Qt::QueuedConnection);
     apply(results);
 }
 
@@ -293,8 +307,18 @@ void BackgroundSpelling::apply(const std::vector<Result> &results)
             found.push_back(mark);
         }
     }
-    if (!spans.empty()) {
-        std::sort(spans.begin(), spans.end());
+    if (spans.empty()) {
+        checkFinished();
+        return;
+    }
+    std::sort(spans.begin(), spans.end());
+    const auto byStart = [](const Marked &a, const Marked &b) { return a.start < b.start; };
+    std::sort(found.begin(), found.end(), byStart);
+    if (marks_.empty() || marks_.back().end <= spans.front().first) {
+        // The first pass goes through the document in order: its paragraphs
+        // come after every mark so far.
+        marks_.insert(marks_.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    } else {
         marks_.erase(std::remove_if(marks_.begin(), marks_.end(),
                                     [&](const Marked &mark) {
                                         auto after = std::upper_bound(spans.begin(), spans.end(),
@@ -302,13 +326,11 @@ void BackgroundSpelling::apply(const std::vector<Result> &results)
                                         return after != spans.begin() && mark.start < std::prev(after)->second;
                                     }),
                      marks_.end());
-        const auto byStart = [](const Marked &a, const Marked &b) { return a.start < b.start; };
-        std::sort(found.begin(), found.end(), byStart);
         const auto middle = marks_.insert(marks_.end(), std::make_move_iterator(found.begin()),
                                           std::make_move_iterator(found.end()));
         std::inplace_merge(marks_.begin(), middle, marks_.end(), byStart);
-        emit marksChanged();
     }
+    emit marksChanged(spans.front().first, spans.back().second);
     checkFinished();
 }
 

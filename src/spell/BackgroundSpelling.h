@@ -57,7 +57,8 @@ public:
     bool caughtUp() const;
 
 signals:
-    void marksChanged();
+    // Words were marked or unmarked from `from` to `to`.
+    void marksChanged(int from, int to);
     // Every paragraph checked as it now stands.
     void finished();
 
