@@ -143,6 +143,13 @@ void EditControl::handleKey(QKeyEvent *event)
 {
     if (keyDown_)
         keyDown_(virtualKeyOf(event), shiftStateOf(event));
+    // An Alt chord is a command that no shortcut took, never text: Qt's
+    // editor would type its letter over the selection.
+    const Qt::KeyboardModifiers chord = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+    if (chord == Qt::AltModifier && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
         setOverwriteMode(!overwriteMode()); // typing goes over the text, or in between
         event->accept();

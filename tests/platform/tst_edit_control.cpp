@@ -21,6 +21,7 @@ private slots:
     void outOfRangeFailsWithNumberFive();
     void keyPressEvent_data();
     void keyPressEvent();
+    void altChordsTypeNothing();
     void keyDownReportsShiftState();
     void richTextBoxIsAnEditTargetToo();
     void insertKeyTogglesOverwriting();
@@ -149,6 +150,21 @@ void TestEditControl::keyPressEvent()
         QTest::keyClicks(&c, typed);
     QCOMPARE(seen, typed == QLatin1String("\n") ? 13 : int(typed.at(0).unicode()));
     QCOMPARE(codesOf(c.Text()), expected);
+}
+
+void TestEditControl::altChordsTypeNothing()
+{
+    // Alt+A with a found word selected, the focus in the box, must leave
+    // the word as it is.
+    platform::TextControl c;
+    c.setKeyPressHandler([](platform::KeyCode &) {});
+    c.setPlainText(QStringLiteral("word"));
+    c.selectAll();
+    QTest::keyClick(&c, Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(c.toPlainText(), QStringLiteral("word"));
+    QVERIFY(c.textCursor().hasSelection());
+    QTest::keyClick(&c, Qt::Key_A);
+    QCOMPARE(c.toPlainText(), QStringLiteral("a"));
 }
 
 void TestEditControl::keyDownReportsShiftState()
