@@ -90,7 +90,8 @@ bool reachesTable(const QTextDocument &document, int from, int to)
 {
     const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
     return std::any_of(frames.begin(), frames.end(), [&](const QTextFrame *frame) {
-        return frame->firstPosition() - 1 < to && frame->lastPosition() + 1 >= from;
+        // The frame's marks stand at firstPosition() - 1 and lastPosition().
+        return frame->firstPosition() - 1 < to && frame->lastPosition() >= from;
     });
 }
 

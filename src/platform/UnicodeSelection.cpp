@@ -43,6 +43,13 @@ void appendEscaped(QString &html, QStringView text)
     html += text.mid(plain);
 }
 
+QString escaped(const QString &text)
+{
+    QString html;
+    appendEscaped(html, text);
+    return html;
+}
+
 QString px(qreal value)
 {
     return QString::number(value, 'g', 6) + QLatin1String("px");
@@ -76,10 +83,10 @@ QString paragraphAttributes(const QTextBlockFormat &format)
     return attributes + QLatin1String(" style=\"") + paragraphStyle(format); // the quote left open
 }
 
-
+// A run's style, escaped for the attribute it stands in.
 QString characterStyle(const QTextCharFormat &format, const QString &family, qreal defaultSize)
 {
-    QString style = QLatin1String("font-family:'") + QString(family).remove(u'\'') + QLatin1String("';");
+    QString style = QLatin1String("font-family:'") + escaped(QString(family).remove(u'\'')) + QLatin1String("';");
     const qreal size = format.fontPointSize() > 0 ? format.fontPointSize() : defaultSize;
     if (size > 0)
         style += QLatin1String(" font-size:") + QString::number(size) + QLatin1String("pt;");

@@ -135,7 +135,9 @@ struct FormattedDocument {
         QTextTable *table = c.insertTable(1, 2);
         table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("cell"), english);
         c.movePosition(QTextCursor::End);
-        c.insertText(QStringLiteral("after"), english);
+        QTextCharFormat oddFace; // a name that HTML must escape
+        oddFace.setFontFamilies({QStringLiteral("Odd \"Quoted\" & <Face>")});
+        c.insertText(QStringLiteral("after"), oddFace);
     }
     // A position given as paragraph and place in it; -1 its end.
     int at(int paragraph, int offset) const
