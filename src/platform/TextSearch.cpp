@@ -1,4 +1,5 @@
 #include "platform/TextSearch.h"
+#include "platform/rtf/FontFace.h"
 #include "tamil/TamilFont.h"
 #include "tamil/UnicodeConversion.h"
 
@@ -28,14 +29,6 @@ bool isWordChar(QChar ch)
     return ch.isLetterOrNumber() || ch.isMark() || ch == QChar(u'_');
 }
 
-QString familyOf(const QTextCharFormat &format, const QString &documentFamily)
-{
-    const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    const QString family = format.stringProperty(QTextFormat::FontFamily);
-    return family.isEmpty() ? documentFamily : family;
-}
 
 // The text searched and how its units stand for document positions: unit k
 // at position[k] (none: unit k is position k). A match must begin and end
@@ -142,7 +135,7 @@ LetterText LetterText::of(const QTextDocument &document)
             if (!fragment.isValid())
                 continue;
             const QString text = fragment.text();
-            if (tamil::isTamilFontName(familyOf(fragment.charFormat(), documentFamily))) {
+            if (tamil::isTamilFontName(rtf::fontFace(fragment.charFormat(), documentFamily))) {
                 if (run.isEmpty())
                     runStart = fragment.position();
                 run += text;

@@ -1,5 +1,6 @@
 #include "platform/UnicodeSelection.h"
 #include "platform/TamilRuns.h"
+#include "platform/rtf/FontFace.h"
 #include "tamil/TamilFont.h"
 #include "tamil/UnicodeConversion.h"
 
@@ -11,15 +12,6 @@
 
 namespace platform::documents {
 namespace {
-
-QString familyOf(const QTextCharFormat &format, const QString &fallback)
-{
-    const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    const QString family = format.stringProperty(QTextFormat::FontFamily);
-    return family.isEmpty() ? fallback : family;
-}
 
 void appendEscaped(QString &html, QStringView text)
 {
@@ -168,7 +160,7 @@ private:
     {
         auto style = runStyles_.find(formatIndex_);
         if (style == runStyles_.end()) {
-            const QString family = familyOf(format_, defaultFamily_);
+            const QString family = rtf::fontFace(format_, defaultFamily_);
             const bool glyphs = tamil::isTamilFontName(family);
             style = runStyles_.insert(
                 formatIndex_, {glyphs, characterStyle(format_, glyphs ? unicodeTamilFace() : family, defaultSize_)});

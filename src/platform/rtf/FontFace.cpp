@@ -11,6 +11,15 @@ constexpr auto kUnshaped = QFont::StyleStrategy(QFont::PreferDefault | QFont::Pr
 
 } // namespace
 
+QString fontFace(const QTextCharFormat &format, const QString &fallback)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.first().isEmpty())
+        return families.first();
+    const QString family = format.stringProperty(QTextFormat::FontFamily);
+    return family.isEmpty() ? fallback : family;
+}
+
 void setFontFace(QTextCharFormat &format, const QString &family)
 {
     format.setFontFamilies(QStringList{family});

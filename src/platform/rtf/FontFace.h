@@ -8,6 +8,10 @@
 
 namespace rtf {
 
+// The face a format names (its first family, or the older single family
+// property), or `fallback` when it names none.
+QString fontFace(const QTextCharFormat &format, const QString &fallback);
+
 // Gives a format being made for a run the face `family`.
 void setFontFace(QTextCharFormat &format, const QString &family);
 

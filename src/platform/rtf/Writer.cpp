@@ -1,6 +1,7 @@
 #include "Writer.h"
 
 #include "Charsets.h"
+#include "FontFace.h"
 #include "PageBounds.h"
 #include "ParagraphProperties.h"
 #include "Units.h"
@@ -22,14 +23,6 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-QString familyFromFormat(const QTextCharFormat &format)
-{
-    const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    return format.stringProperty(QTextFormat::FontFamily);
-}
-
 } // namespace
 
 Writer::Writer(const QTextDocument &document, const PageSetup &page, const WriteOptions &options)
@@ -42,8 +35,7 @@ Writer::Writer(const QTextDocument &document, const PageSetup &page, const Write
 
 QString Writer::familyOf(const QTextCharFormat &format) const
 {
-    const QString family = familyFromFormat(format);
-    return family.isEmpty() ? defaultFamily_ : family;
+    return fontFace(format, defaultFamily_);
 }
 
 void Writer::collect(const QTextCharFormat &format)
