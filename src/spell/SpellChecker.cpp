@@ -5,7 +5,8 @@
 namespace spell {
 
 SpellChecker::SpellChecker(std::shared_ptr<WordLists> lists)
-    : lists_(std::move(lists)), english_(QStringLiteral("en")), tamil_(QStringLiteral("ta"))
+    : lists_(std::move(lists)), english_(Speller::shared(QStringLiteral("en"))),
+      tamil_(Speller::shared(QStringLiteral("ta")))
 {
 }
 
@@ -13,7 +14,7 @@ bool SpellChecker::isCorrect(const Word &word) const
 {
     if (lists_ && lists_->knows(word.checked))
         return true;
-    return (word.language == Language::Tamil ? tamil_ : english_).check(word.checked);
+    return (word.language == Language::Tamil ? tamil_ : english_)->check(word.checked);
 }
 
 QList<Word> SpellChecker::misspelt(const QList<TextRun> &runs) const
@@ -29,7 +30,7 @@ QList<Word> SpellChecker::misspelt(const QList<TextRun> &runs) const
 
 QStringList SpellChecker::suggestions(const Word &word) const
 {
-    const QStringList found = (word.language == Language::Tamil ? tamil_ : english_).suggest(word.checked);
+    const QStringList found = (word.language == Language::Tamil ? tamil_ : english_)->suggest(word.checked);
     if (!word.glyphs)
         return found;
     QStringList out;
@@ -46,10 +47,10 @@ QStringList SpellChecker::suggestions(const Word &word) const
 QString SpellChecker::problems() const
 {
     QStringList out;
-    if (!english_.usable())
-        out.append(english_.error());
-    if (!tamil_.usable())
-        out.append(tamil_.error());
+    if (!english_->usable())
+        out.append(english_->error());
+    if (!tamil_->usable())
+        out.append(tamil_->error());
     return out.join(QLatin1Char('\n'));
 }
 

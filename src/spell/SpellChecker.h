@@ -1,6 +1,7 @@
 #pragma once
 // Checks words against the English and Tamil dictionaries and the user's
-// own word lists. One checker per thread: the dictionaries are not shared.
+// own word lists. One checker per thread; the dictionaries behind them are
+// loaded once and shared.
 #include "spell/Speller.h"
 #include "spell/WordLists.h"
 #include "spell/Words.h"
@@ -22,14 +23,14 @@ public:
     QStringList suggestions(const Word &word) const;
 
     // Whether either dictionary is there.
-    bool usable() const { return english_.usable() || tamil_.usable(); }
+    bool usable() const { return english_->usable() || tamil_->usable(); }
     // Why a dictionary is missing; empty when both are there.
     QString problems() const;
 
 private:
     std::shared_ptr<WordLists> lists_;
-    Speller english_;
-    Speller tamil_;
+    std::shared_ptr<const Speller> english_;
+    std::shared_ptr<const Speller> tamil_;
 };
 
 } // namespace spell

@@ -2,6 +2,7 @@
 
 #include <aspell.h>
 
+#include <map>
 #include <mutex>
 
 namespace spell {
@@ -30,6 +31,19 @@ Speller::Speller(const QString &language)
         return;
     }
     speller_ = to_aspell_speller(made);
+}
+
+std::shared_ptr<const Speller> Speller::shared(const QString &language)
+{
+    static std::mutex lock;
+    // Never destroyed: unloading at exit would race the library's own
+    // statics for nothing.
+    static auto *loaded = new std::map<QString, std::shared_ptr<const Speller>>;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::shared_ptr<const Speller> &speller = (*loaded)[language];
+    if (!speller || !speller->usable())
+        speller = std::make_shared<const Speller>(language);
+    return speller;
 }
 
 Speller::~Speller()

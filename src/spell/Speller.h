@@ -1,9 +1,10 @@
 #pragma once
-// One dictionary of the system's spell checker, for one language. Not
-// thread-safe: each thread that checks words keeps its own, and calls into
-// the library from different spellers are serialised.
+// One dictionary of the system's spell checker, for one language. Every
+// call into the library is serialised, so one speller serves every thread.
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 struct AspellSpeller;
 
@@ -17,6 +18,12 @@ public:
     ~Speller();
     Speller(const Speller &) = delete;
     Speller &operator=(const Speller &) = delete;
+
+    // The speller of `language`, loaded on first use and kept while the
+    // program runs: every document's checker and the suggestions share it,
+    // and switching checking on again loads nothing. A missing dictionary is
+    // looked for again on the next call.
+    static std::shared_ptr<const Speller> shared(const QString &language);
 
     bool usable() const { return speller_ != nullptr; }
     QString error() const { return error_; }
