@@ -56,6 +56,7 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     Text3_->hide(); // shown only while searching in Tamil
     rtftext_->setContextMenuPolicy(Qt::PreventContextMenu);
     rtftext_->viewport()->installEventFilter(this);
+    rtftext_->installEventFilter(this);
 
     // A new window's page; a missing printer never stops the window loading.
     platform::skipOnFailure([this] { rtftext_->SetViewMode(1); });
@@ -179,6 +180,9 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
 
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == rtftext_ && spelling_
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod))
+        spelling_->stepAside();
     if (watched == rtftext_->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton && popUpRequested) {

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTimerEvent>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <iterator>
 
@@ -22,6 +23,9 @@ constexpr int kPauseMs = 150;
 constexpr std::size_t kBatch = 32;
 // Results taken in one turn of the editing thread's event loop.
 constexpr std::size_t kApplied = 64;
+// How long checking keeps out of the way of a key: longer than a key takes
+// to be handled and shown, shorter than the time between two keys.
+constexpr std::chrono::milliseconds kStepAside{10};
 
 QString familyOf(const QTextCharFormat &format, const QTextDocument *document)
 {
@@ -103,6 +107,36 @@ void BackgroundSpelling::setCaret(int position)
     }
 }
 
+void BackgroundSpelling::stepAside()
+{
+    const auto until = std::chrono::steady_clock::now() + kStepAside;
+    asideUntil_.store(until.time_since_epoch().count(), std::memory_order_relaxed);
+    if (sliceTimer_.isActive()) {
+        sliceTimer_.stop();
+        resumeTimer_.start(int(kStepAside.count()), this);
+    }
+}
+
+int BackgroundSpelling::asideMs() const
+{
+    const std::int64_t left = asideUntil_.load(std::memory_order_relaxed)
+                              - std::chrono::steady_clock::now().time_since_epoch().count();
+    return left > 0 ? int(left / 1'000'000) + 1 : 0;
+}
+
+bool BackgroundSpelling::waitWhileAside()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto until = [this] { return Clock::time_point{Clock::duration(asideUntil_.load(std::memory_order_relaxed))}; };
+    if (Clock::now() >= until())
+        return true; // a stop is seen before the next batch
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A key that comes while waiting moves the end further on.
+    while (!stopping_ && Clock::now() < until())
+        wake_.wait_until(lock, until());
+    return !stopping_;
+}
+
 void BackgroundSpelling::forget(const QString &checkedWord)
 {
     const auto before = marks_.size();
@@ -175,7 +209,17 @@ void BackgroundSpelling::timerEvent(QTimerEvent *event)
             edited_.pop_back();
         }
         sliceTimer_.start(0, this);
+    } else if (event->timerId() == resumeTimer_.timerId()) {
+        resumeTimer_.stop();
+        if (!pending_.empty())
+            sliceTimer_.start(0, this);
+        takeResults();
     } else if (event->timerId() == sliceTimer_.timerId()) {
+        if (const int aside = asideMs()) {
+            sliceTimer_.stop();
+            resumeTimer_.start(aside, this);
+            return;
+        }
         copySlice();
         if (pending_.empty())
             sliceTimer_.stop();
@@ -250,8 +294,11 @@ void BackgroundSpelling::work()
         }
         std::vector<Result> results;
         results.reserve(batch.size());
-        for (Snapshot &s : batch)
+        for (Snapshot &s : batch) {
+            if (!waitWhileAside())
+                return;
             results.push_back({s.blockNumber, s.revision, std::move(s.text), checker.misspelt(s.runs)});
+        }
         bool firstWaiting;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -266,7 +313,13 @@ void BackgroundSpelling::work()
 void BackgroundSpelling::takeResults()
 {
     // A bounded number at a time, the rest in a later turn of the event
-    // loop, so that a key never waits behind a pile of them.
+    // loop, so that a key never waits behind a pile of them; none while a
+    // key is being handled.
+    if (const int aside = asideMs()) {
+        if (!resumeTimer_.isActive())
+            resumeTimer_.start(aside, this);
+        return;
+    }
     std::vector<Result> results;
     bool more;
     {

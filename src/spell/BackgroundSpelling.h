@@ -12,7 +12,9 @@
 #include <QList>
 #include <QObject>
 #include <QTextCursor>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -47,6 +49,11 @@ public:
     // Where the caret is: the word it is in is not marked while it is being
     // typed, and is checked again once the caret leaves it.
     void setCaret(int position);
+    // Input is arriving: checking stops for a moment, on both threads, so
+    // that the key has the machine to itself. Where the two threads share a
+    // core (as on many virtual machines), work on one can slow the other to
+    // less than half its speed.
+    void stepAside();
     // Drops the marks of a word the user has accepted (as checked: Tamil in
     // Unicode).
     void forget(const QString &checkedWord);
@@ -84,6 +91,10 @@ private:
     void copySlice();
     Snapshot snapshot(const QTextBlock &block) const;
     void work();
+    // Waits out a step aside; false when the worker is to stop.
+    bool waitWhileAside();
+    // What is left of a step aside, in milliseconds (0 when none).
+    int asideMs() const;
     void takeResults();
     void apply(const std::vector<Result> &results);
     void checkFinished();
@@ -109,6 +120,8 @@ private:
     std::deque<QTextCursor> edited_;
     QBasicTimer sliceTimer_;
     QBasicTimer pauseTimer_;
+    QBasicTimer resumeTimer_; // slices and results wait out a step aside
+    std::atomic<std::int64_t> asideUntil_{0}; // steady clock, nanoseconds
     int caret_ = -1;
     std::optional<QTextCursor> atCaret_;
     bool wasBusy_ = true;

@@ -56,6 +56,7 @@ private slots:
     void theWordBeingTypedWaits();
     void forgottenWordsLoseTheirMarks();
     void leavesTheDocumentAlone();
+    void checkingGoesOnAfterKeys();
 };
 
 void TestBackgroundSpelling::findsTheMisspeltWords()
@@ -168,6 +169,26 @@ void TestBackgroundSpelling::leavesTheDocumentAlone()
     QCOMPARE(document.toHtml(), html);
     QVERIFY(!document.isUndoAvailable());
     QVERIFY(!document.isModified());
+}
+
+void TestBackgroundSpelling::checkingGoesOnAfterKeys()
+{
+    // Keys coming all through the first check hold its slices and results
+    // back; once they stop, every paragraph is checked and none is lost.
+    QTextDocument document;
+    QStringList paragraphs;
+    for (int i = 0; i < 2000; ++i)
+        paragraphs.append(QStringLiteral("The wrold is round and the sea is wide, number %1.").arg(i));
+    document.setPlainText(paragraphs.join(QLatin1Char('\n')));
+    spell::BackgroundSpelling spelling(&document, nullptr);
+    QElapsedTimer typing;
+    typing.start();
+    while (typing.elapsed() < 150) {
+        spelling.stepAside();
+        QTest::qWait(1);
+    }
+    QVERIFY(settle(spelling));
+    QCOMPARE(spelling.markedWords().size(), 2000);
 }
 
 QTEST_MAIN(TestBackgroundSpelling)
