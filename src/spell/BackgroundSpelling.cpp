@@ -127,7 +127,9 @@ int BackgroundSpelling::asideMs() const
 bool BackgroundSpelling::waitWhileAside()
 {
     using Clock = std::chrono::steady_clock;
-    const auto until = [this] { return Clock::time_point{Clock::duration(asideUntil_.load(std::memory_order_relaxed))}; };
+    const auto until = [this] {
+        return Clock::time_point{Clock::duration(asideUntil_.load(std::memory_order_relaxed))};
+    };
     if (Clock::now() >= until())
         return true; // a stop is seen before the next batch
     std::unique_lock<std::mutex> lock(mutex_);
