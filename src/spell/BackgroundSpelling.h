@@ -49,10 +49,10 @@ public:
     // Where the caret is: the word it is in is not marked while it is being
     // typed, and is checked again once the caret leaves it.
     void setCaret(int position);
-    // Input is arriving: checking stops for a moment, on both threads, so
-    // that the key has the machine to itself. Where the two threads share a
-    // core (as on many virtual machines), work on one can slow the other to
-    // less than half its speed.
+    // Input is arriving: checking stops for a moment, on both threads and
+    // in every document, so that the key has the machine to itself. Where
+    // two threads share a core (as on many virtual machines), work on one
+    // can slow the other to less than half its speed.
     void stepAside();
     // Drops the marks of a word the user has accepted (as checked: Tamil in
     // Unicode).
@@ -121,7 +121,9 @@ private:
     QBasicTimer sliceTimer_;
     QBasicTimer pauseTimer_;
     QBasicTimer resumeTimer_; // slices and results wait out a step aside
-    std::atomic<std::int64_t> asideUntil_{0}; // steady clock, nanoseconds
+    // Steady clock, nanoseconds; one for every document's checking, so that
+    // a key in one window is kept clear of them all.
+    static inline std::atomic<std::int64_t> asideUntil_{0};
     int caret_ = -1;
     std::optional<QTextCursor> atCaret_;
     bool wasBusy_ = true;
