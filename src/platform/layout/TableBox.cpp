@@ -44,6 +44,11 @@ void forEachBlock(const QTextTableCell &cell, Visit &&visit)
 
 TableBox::TableBox(QTextTable *table) : table_(table) {}
 
+QTextBlock TableBox::firstBlock() const
+{
+    return table_ ? table_->document()->findBlock(table_->firstPosition()) : QTextBlock();
+}
+
 TableBox::Insets TableBox::insetsOf(const QTextTableCellFormat &format) const
 {
     const double padding = table_->format().cellPadding();
@@ -85,6 +90,7 @@ void TableBox::layoutAll(double room, double scaling)
         columnLeft_[std::size_t(c)] = columnLeft_[std::size_t(c - 1)] + columnWidth_[std::size_t(c - 1)];
 
     textHeight_.assign(std::size_t(rowCount * columnCount), 0);
+    slotOfBlock_.clear();
     slots_.assign(std::size_t(rowCount * columnCount), Slot{});
     rowTop_.assign(std::size_t(rowCount), 0);
     rowHeight_.assign(std::size_t(rowCount), 0);
@@ -93,7 +99,9 @@ void TableBox::layoutAll(double room, double scaling)
             const QTextTableCell cell = table_->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue;
-            const Slot slot{r, c, cell.rowSpan(), cell.columnSpan(), insetsOf(cell.format().toTableCellFormat())};
+            const QTextTableCellFormat format = cell.format().toTableCellFormat();
+            const Slot slot{r, c, cell.rowSpan(), cell.columnSpan(), insetsOf(format), format.verticalAlignment(),
+                            format};
             for (int sr = r; sr < r + slot.rowSpan && sr < rowCount; ++sr) {
                 for (int sc = c; sc < c + slot.columnSpan && sc < columnCount; ++sc)
                     slots_[std::size_t(cellIndex(sr, sc))] = slot;
@@ -122,7 +130,9 @@ double TableBox::layoutCell(const QTextTableCell &cell, const Slot &slot)
     double y = 0;
     double bottomMargin = 0;
     bool first = true;
+    const int index = cellIndex(slot.row, slot.column);
     forEachBlock(cell, [&](const QTextBlock &block) {
+        slotOfBlock_[block.fragmentIndex()] = index;
         const QTextBlockFormat format = block.blockFormat();
         y += first ? format.topMargin() : std::max(bottomMargin, format.topMargin());
         y += layoutBlock(block, left, y, right - left);
@@ -168,25 +178,34 @@ double TableBox::layoutBlock(const QTextBlock &block, double left, double top, d
 int TableBox::relayout(const QTextBlock &block)
 {
     const QTextTableCell cell = table_->cellAt(block.position());
-    if (!cell.isValid())
+    if (!holds(cell))
         return -1;
     const Slot &slot = slotAt(cell.row(), cell.column());
     const int index = cellIndex(slot.row, slot.column);
-    const double top = block.layout()->position().y();
-    const double height = layoutBlock(block, textLeft(slot), top, textRight(slot) - textLeft(slot));
+    const double left = textLeft(slot);
+    const double width = textRight(slot) - left;
+    // Where the paragraph starts: below the one before it in the cell (a
+    // paragraph an edit made has no place yet).
+    double top = block.blockFormat().topMargin();
+    if (block.position() != cell.firstPosition()) {
+        const QTextBlock previous = block.previous();
+        top = previous.layout()->position().y() + heightOf(previous, scaling_)
+              + std::max(previous.blockFormat().bottomMargin(), top);
+    }
+    slotOfBlock_[block.fragmentIndex()] = index;
+    double bottom = top + layoutBlock(block, left, top, width);
 
     // The paragraphs below it in the cell move by what it grew.
     const QTextBlock last = cell.lastCursorPosition().block();
-    double bottom = top + height;
     double bottomMargin = block.blockFormat().bottomMargin();
     for (QTextBlock next = block; next != last;) {
         next = next.next();
+        slotOfBlock_[next.fragmentIndex()] = index;
         const QTextBlockFormat format = next.blockFormat();
         QTextLayout *layout = next.layout();
         const double nextTop = bottom + std::max(bottomMargin, format.topMargin());
-        // A paragraph the edit made (a split) has no lines yet.
         if (layout->lineCount() == 0) {
-            bottom = nextTop + layoutBlock(next, textLeft(slot), nextTop, textRight(slot) - textLeft(slot));
+            bottom = nextTop + layoutBlock(next, left, nextTop, width);
         } else {
             layout->setPosition(QPointF(layout->position().x(), nextTop));
             bottom = nextTop + heightOf(next, scaling_);
@@ -246,26 +265,33 @@ QRectF TableBox::slotRect(const Slot &slot) const
                   rowTop_[lastRow] + rowHeight_[lastRow] - top);
 }
 
+bool TableBox::holds(const QTextTableCell &cell) const
+{
+    return cell.isValid() && cell.row() < rows() && cell.column() < columns()
+           && slots_.size() == std::size_t(rows() * columns());
+}
+
 QRectF TableBox::cellRect(const QTextTableCell &cell) const
 {
-    return slotRect(slotAt(cell.row(), cell.column()));
+    return holds(cell) ? slotRect(slotAt(cell.row(), cell.column())) : QRectF();
 }
 
 QRectF TableBox::blockRect(const QTextBlock &block) const
 {
-    const QTextTableCell cell = table_->cellAt(block.position());
+    // Asked for every paragraph on every repaint and page count: found in
+    // the map, not by asking Qt which cell holds it.
+    const auto found = slotOfBlock_.find(block.fragmentIndex());
     const QTextLayout *layout = block.layout();
-    if (!cell.isValid() || !layout)
+    if (found == slotOfBlock_.end() || !layout || std::size_t(found->second) >= slots_.size())
         return QRectF();
-    const QTextTableCellFormat format = cell.format().toTableCellFormat();
-    const Slot &slot = slotAt(cell.row(), cell.column());
+    const Slot &slot = slots_[std::size_t(found->second)];
     const Insets &in = slot.insets;
     const QRectF box = slotRect(slot);
     double textTop = box.top() + in.top;
-    const double spare = box.height() - in.top - in.bottom - textHeight_[std::size_t(cellIndex(slot.row, slot.column))];
-    if (format.verticalAlignment() == QTextCharFormat::AlignMiddle)
+    const double spare = box.height() - in.top - in.bottom - textHeight_[std::size_t(found->second)];
+    if (slot.verticalAlignment == QTextCharFormat::AlignMiddle)
         textTop += spare / 2;
-    else if (format.verticalAlignment() == QTextCharFormat::AlignBottom)
+    else if (slot.verticalAlignment == QTextCharFormat::AlignBottom)
         textTop += spare;
     const QPointF at = layout->position();
     return QRectF(at.x(), textTop + at.y(), box.right() - in.right - at.x(), heightOf(block, scaling_));
@@ -283,8 +309,29 @@ int TableBox::columnAt(double x) const
     return std::max(0, int(it - columnLeft_.begin()) - 1);
 }
 
+QList<QRectF> TableBox::cellRects(const QRectF &clip) const
+{
+    QList<QRectF> out;
+    if (rows() == 0 || columns() == 0)
+        return out;
+    std::vector<bool> seen(slots_.size(), false);
+    for (int r = rowAt(clip.top()); r <= rowAt(clip.bottom()); ++r) {
+        for (int c = 0; c < columns(); ++c) {
+            const Slot &slot = slotAt(r, c);
+            const std::size_t index = std::size_t(cellIndex(slot.row, slot.column));
+            if (!seen[index]) {
+                seen[index] = true;
+                out.append(slotRect(slot));
+            }
+        }
+    }
+    return out;
+}
+
 int TableBox::hitTest(const QPointF &point) const
 {
+    if (rows() == 0 || columns() == 0)
+        return table_->firstPosition();
     const QTextTableCell cell = table_->cellAt(rowAt(point.y()), columnAt(point.x()));
     int found = cell.firstPosition();
     forEachBlock(cell, [&](const QTextBlock &block) {
@@ -327,6 +374,9 @@ void TableBox::draw(QPainter *painter, const QPointF &origin, const QRectF &clip
 
     painter->save();
     painter->translate(origin);
+    // Shading and borders, a cell at a time; a cell spanning rows from above
+    // the clip is drawn with its first row.
+    int fromRow = firstRow;
     std::vector<bool> drawn(std::size_t(rows() * columns()), false);
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = 0; c < columns(); ++c) {
@@ -335,11 +385,11 @@ void TableBox::draw(QPainter *painter, const QPointF &origin, const QRectF &clip
             if (drawn[std::size_t(index)])
                 continue;
             drawn[std::size_t(index)] = true;
+            fromRow = std::min(fromRow, slot.row);
             const QRectF box = slotRect(slot);
             if (!box.intersects(clip))
                 continue;
-            const QTextTableCell cell = table_->cellAt(slot.row, slot.column);
-            const QTextTableCellFormat format = cell.format().toTableCellFormat();
+            const QTextTableCellFormat &format = slot.format;
             if (format.background().style() != Qt::NoBrush)
                 painter->fillRect(box, format.background());
             for (const CellSelection &s : cellSelections) {
@@ -357,24 +407,29 @@ void TableBox::draw(QPainter *painter, const QPointF &origin, const QRectF &clip
             edge(format.bottomBorder(), format.bottomBorderBrush(), QLineF(box.bottomLeft(), box.bottomRight()));
             edge(format.leftBorder(), format.leftBorderBrush(), QLineF(box.topLeft(), box.bottomLeft()));
             edge(format.rightBorder(), format.rightBorderBrush(), QLineF(box.topRight(), box.bottomRight()));
-
-            forEachBlock(cell, [&](const QTextBlock &block) {
-                const QRectF at = blockRect(block);
-                QList<QTextLayout::FormatRange> ranges;
-                for (const QAbstractTextDocumentLayout::Selection &selection : context.selections) {
-                    if (selection.cursor.hasComplexSelection())
-                        continue;
-                    const int start = std::max(selection.cursor.selectionStart(), block.position());
-                    const int end = std::min(selection.cursor.selectionEnd(), block.position() + block.length());
-                    if (start < end)
-                        ranges.append({start - block.position(), end - start, selection.format});
-                }
-                painter->save();
-                painter->setPen(context.palette.color(QPalette::Text));
-                block.layout()->draw(painter, at.topLeft() - block.layout()->position(), ranges, box);
-                painter->restore();
-            });
         }
+    }
+
+    // The text: the rows' paragraphs come one after another in the document.
+    const QTextDocument *document = table_->document();
+    const int end = table_->cellAt(lastRow, columns() - 1).lastPosition();
+    painter->setPen(context.palette.color(QPalette::Text));
+    for (QTextBlock block = document->findBlock(table_->cellAt(fromRow, 0).firstPosition());
+         block.isValid() && block.position() <= end; block = block.next()) {
+        const QRectF at = blockRect(block);
+        if (at.isNull() || at.top() > clip.bottom() || at.bottom() < clip.top())
+            continue;
+        QList<QTextLayout::FormatRange> ranges;
+        for (const QAbstractTextDocumentLayout::Selection &selection : context.selections) {
+            if (selection.cursor.hasComplexSelection())
+                continue;
+            const int start = std::max(selection.cursor.selectionStart(), block.position());
+            const int stop = std::min(selection.cursor.selectionEnd(), block.position() + block.length());
+            if (start < stop)
+                ranges.append({start - block.position(), stop - start, selection.format});
+        }
+        const Slot &slot = slots_[std::size_t(slotOfBlock_.at(block.fragmentIndex()))];
+        block.layout()->draw(painter, at.topLeft() - block.layout()->position(), ranges, slotRect(slot));
     }
     painter->restore();
 }

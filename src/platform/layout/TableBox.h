@@ -9,20 +9,24 @@
 // cell borders lie across the grid lines, half on each side; a cell's text
 // starts inside its border and padding; a row is as high as its tallest
 // cell, and a cell that spans rows makes the last of them taller if needed.
+#include "platform/layout/Room.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextTable>
 
+#include <unordered_map>
 #include <vector>
 
 namespace platform::layout {
 
-class TableBox {
+class TableBox : public Room {
 public:
     explicit TableBox(QTextTable *table);
 
     QTextTable *table() const { return table_; }
+    QTextBlock firstBlock() const override;
 
     // Lays every cell out for a table `room` wide at most.
     void layoutAll(double room, double scaling = 1);
@@ -32,7 +36,7 @@ public:
     int relayout(const QTextBlock &block);
 
     double width() const;
-    double height() const;
+    double height() const override;
     int rows() const { return int(rowTop_.size()); }
     int columns() const { return int(columnLeft_.size()); }
     // Where a row starts and how high it is.
@@ -43,14 +47,16 @@ public:
     // Where a paragraph of a cell is laid out; its layout's lines count from
     // the top-left of this box.
     QRectF blockRect(const QTextBlock &block) const;
+    // The boxes of the cells crossing `clip`, each once.
+    QList<QRectF> cellRects(const QRectF &clip) const;
     // The position nearest to a point.
-    int hitTest(const QPointF &point) const;
+    int hitTest(const QPointF &point) const override;
 
     // Draws the cells crossing `clip` (table coordinates) with the table's
     // top-left at `origin`: shading, borders, text, and the selections of
     // `context` (a selection of whole cells shades them).
     void draw(QPainter *painter, const QPointF &origin, const QRectF &clip,
-              const QAbstractTextDocumentLayout::PaintContext &context) const;
+              const QAbstractTextDocumentLayout::PaintContext &context) const override;
 
 private:
     struct Insets {
@@ -61,6 +67,8 @@ private:
     struct Slot {
         int row, column, rowSpan, columnSpan;
         Insets insets;
+        int verticalAlignment;
+        QTextTableCellFormat format; // shading and borders
     };
     // Border and padding between a cell's box and its text.
     Insets insetsOf(const QTextTableCellFormat &format) const;
@@ -71,6 +79,8 @@ private:
     double textRight(const Slot &slot) const;
     QRectF slotRect(const Slot &slot) const;
     double layoutBlock(const QTextBlock &block, double left, double top, double width);
+    // Whether the cell is one of the grid laid out last.
+    bool holds(const QTextTableCell &cell) const;
     // Row heights from the cells' heights, and the rows' tops from them.
     void sizeRows(int from);
     int cellIndex(int row, int column) const { return row * columns() + column; }
@@ -82,6 +92,9 @@ private:
     std::vector<double> columnLeft_, columnWidth_;
     std::vector<double> rowTop_, rowHeight_;
     std::vector<Slot> slots_; // one for each place of the grid (row * columns + column)
+    // The cell of each paragraph, by the paragraph's place in Qt's block map
+    // (it stays while the paragraph lives).
+    std::unordered_map<int, int> slotOfBlock_;
     // Height of each cell's text, at the cell's first row and column.
     std::vector<double> textHeight_;
 };
