@@ -303,7 +303,8 @@ double ColumnLayout::topOf(int i) const
     double &anchor = anchors_[std::size_t(i)];
     if (anchor < 0) {
         if (auto *box = dynamic_cast<TableBox *>(rooms_[std::size_t(i)])) {
-            anchor = qt_->tableBoundingRect(box->table()).top();
+            // A table the document has just let go of stays until the change is told.
+            anchor = box->table() ? qt_->tableBoundingRect(box->table()).top() : 0;
         } else {
             // Paragraphs laid out here one after another share one place in
             // Qt's column.
