@@ -1,6 +1,8 @@
 // Figures for tables and pictures, each sample in a process of its own:
 //   table             inserting a 50 × 50 table, and key to repainted page
 //                     while typing Tamil in its last cell, in page view
+//   table-box         the same table laid out by the column layout's own
+//                     table layout alone, whole and a key at a time
 //   photos-make FILE  a document of 200 photos (4000 × 3000 JPEG) saved as FILE
 //   photos-open FILE  opening FILE, scrolling through every page, saving it
 //                     again, and the peak memory of all that
@@ -9,6 +11,8 @@
 #include "platform/ApplicationFonts.h"
 #include "platform/ObjectPainter.h"
 #include "platform/TextControl.h"
+#include "platform/layout/TableBox.h"
+#include "platform/rtf/FontFace.h"
 #include "platform/rtf/DocumentObjects.h"
 
 #include <QApplication>
@@ -238,6 +242,53 @@ void photosOpen(const QString &file)
 
 } // namespace
 
+// The table layout of the column layout's own, alone: a filled 50 x 50
+// table laid out whole, then keys in its last cell laid out one paragraph
+// at a time (what a key costs there before drawing).
+void tableBoxProbe()
+{
+    QTextDocument document;
+    document.setPageSize(QSizeF(1700, -1));
+    QTextCursor cursor(&document);
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(4);
+    format.setColumnWidthConstraints(QList<QTextLength>(50, QTextLength(QTextLength::FixedLength, 30)));
+    QTextCharFormat glyphs;
+    rtf::setFontFace(glyphs, QStringLiteral("Quillora Tamil"));
+    glyphs.setFontPointSize(12);
+    cursor.setCharFormat(glyphs);
+    QTextTable *table = cursor.insertTable(50, 50, format);
+    cursor.beginEditBlock();
+    for (int r = 0; r < 50; ++r)
+        for (int c = 0; c < 50; ++c)
+            table->cellAt(r, c).firstCursorPosition().insertText(QString::fromLatin1("\xe8\x66\xa1"), glyphs);
+    cursor.endEditBlock();
+    for (QTextBlock b = document.findBlock(table->firstPosition()); b.isValid() && b.position() <= table->lastPosition();
+         b = b.next())
+        b.setVisible(false);
+    platform::layout::TableBox box(table);
+    QElapsedTimer clock;
+    clock.start();
+    box.layoutAll(1700);
+    std::printf("table box: 50 x 50 filled table laid out whole in %.1f ms\n", clock.nsecsElapsed() / 1e6);
+    std::vector<double> kept, moved;
+    QTextCursor typing = table->cellAt(49, 49).lastCursorPosition();
+    for (int i = 0; i < 300; ++i) {
+        clock.restart();
+        if (i % 3 == 2)
+            typing.deletePreviousChar();
+        else
+            typing.insertText(QString(QChar(i % 3 == 0 ? 0xe8 : 0x66)), glyphs);
+        const int row = box.relayout(typing.block());
+        (row >= 0 ? moved : kept).push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("  keys in the last cell: keeping the rows median %.3f ms (%zu keys), moving them median %.3f ms (%zu)\n",
+                kept.empty() ? 0.0 : median(kept), kept.size(), moved.empty() ? 0.0 : median(moved), moved.size());
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -246,12 +297,14 @@ int main(int argc, char **argv)
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("table");
     if (mode == QLatin1String("table")) {
         tableProbe();
+    } else if (mode == QLatin1String("table-box")) {
+        tableBoxProbe();
     } else if (argc > 2 && mode == QLatin1String("photos-make")) {
         photosMake(QString::fromLocal8Bit(argv[2]));
     } else if (argc > 2 && mode == QLatin1String("photos-open")) {
         photosOpen(QString::fromLocal8Bit(argv[2]));
     } else {
-        std::fprintf(stderr, "usage: %s table | photos-make FILE | photos-open FILE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s table | table-box | photos-make FILE | photos-open FILE\n", argv[0]);
         return 2;
     }
     return 0;

@@ -516,6 +516,12 @@ void TextControl::paintGridLines(QPainter &painter, const QRectF &visible)
         const QRectF outline = layout->frameBoundingRect(table);
         if (!outline.intersects(visible))
             continue;
+        // A table of the column layout's own knows its cells.
+        if (const auto cells = columnLayout()->cellRects(table, visible)) {
+            for (const QRectF &cell : *cells)
+                painter.drawRect(cell);
+            continue;
+        }
         const QTextTableFormat format = table->format();
         const qreal gap = format.cellSpacing() / 2 + format.cellPadding() + format.border();
         // Cells of one row share its top and bottom, whatever their text's height.

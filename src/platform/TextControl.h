@@ -372,6 +372,7 @@ private:
     // Up, Down, Home and End over the lines of a long paragraph, which
     // the editor's own handling cannot see; false for every other key.
     bool moveOverLongParagraph(QKeyEvent *event);
+    bool moveAcrossHiddenParagraphs(QKeyEvent *event);
     // Sets one of the page's lengths, refusing values below `least`.
     void setPageLength(int rtf::PageSetup::*length, int twips, int least);
     void paintGridLines(QPainter &painter, const QRectF &documentClip);

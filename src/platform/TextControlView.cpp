@@ -247,6 +247,47 @@ void TextControl::followCaret()
         ensureCursorVisible();
 }
 
+// Qt's editor moves the caret as if paragraphs hidden from its layout were
+// not there: Left inside a long paragraph went to its start, and into a
+// table laid out by the column layout to the table's first cell. The moves
+// that can reach such a paragraph are made here, by the document's cursor.
+bool TextControl::moveAcrossHiddenParagraphs(QKeyEvent *event)
+{
+    static const struct {
+        QKeySequence::StandardKey key;
+        QTextCursor::MoveOperation op;
+        QTextCursor::MoveMode mode;
+    } kMoves[] = {
+        {QKeySequence::MoveToNextChar, QTextCursor::Right, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToPreviousChar, QTextCursor::Left, QTextCursor::MoveAnchor},
+        {QKeySequence::SelectNextChar, QTextCursor::Right, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectPreviousChar, QTextCursor::Left, QTextCursor::KeepAnchor},
+        {QKeySequence::MoveToNextWord, QTextCursor::WordRight, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToPreviousWord, QTextCursor::WordLeft, QTextCursor::MoveAnchor},
+        {QKeySequence::SelectNextWord, QTextCursor::WordRight, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectPreviousWord, QTextCursor::WordLeft, QTextCursor::KeepAnchor},
+        {QKeySequence::MoveToStartOfDocument, QTextCursor::Start, QTextCursor::MoveAnchor},
+        {QKeySequence::MoveToEndOfDocument, QTextCursor::End, QTextCursor::MoveAnchor},
+        {QKeySequence::SelectStartOfDocument, QTextCursor::Start, QTextCursor::KeepAnchor},
+        {QKeySequence::SelectEndOfDocument, QTextCursor::End, QTextCursor::KeepAnchor},
+    };
+    for (const auto &move : kMoves) {
+        if (!event->matches(move.key))
+            continue;
+        const QTextCursor before = textCursor();
+        QTextCursor after = before;
+        after.movePosition(move.op, move.mode);
+        if (!columnLayout()->laysOut(before.block()) && !columnLayout()->laysOut(after.block()))
+            return false;
+        goalX_ = -1;
+        setTextCursor(after);
+        followCaret();
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
 bool TextControl::typePassedKey(QKeyEvent *event)
 {
     QTextCursor c = textCursor();
@@ -342,7 +383,7 @@ void TextControl::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (moveOverLongParagraph(event))
+    if (moveOverLongParagraph(event) || moveAcrossHiddenParagraphs(event))
         return;
     const bool down = event == QKeySequence::MoveToNextPage || event == QKeySequence::SelectNextPage;
     const bool up = event == QKeySequence::MoveToPreviousPage || event == QKeySequence::SelectPreviousPage;

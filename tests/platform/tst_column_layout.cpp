@@ -501,6 +501,10 @@ void ColumnLayoutTest::keysMoveAsInQtsLayout_data()
     QTest::newRow("End of a line") << 1 << 6 << 3 << int(Qt::Key_End) << int(QTextCursor::EndOfLine);
     QTest::newRow("Home of a line") << 1 << 6 << 17 << int(Qt::Key_Home) << int(QTextCursor::StartOfLine);
     QTest::newRow("End of the last line") << 1 << -1 << 2 << int(Qt::Key_End) << int(QTextCursor::EndOfLine);
+    QTest::newRow("Left in the long one") << 1 << 3 << 25 << int(Qt::Key_Left) << int(QTextCursor::Left);
+    QTest::newRow("Right in the long one") << 1 << 3 << 25 << int(Qt::Key_Right) << int(QTextCursor::Right);
+    QTest::newRow("Left from the long one's start") << 1 << 0 << 0 << int(Qt::Key_Left) << int(QTextCursor::Left);
+    QTest::newRow("Left from the short one below into the long one") << 2 << 0 << 0 << int(Qt::Key_Left) << int(QTextCursor::Left);
 }
 
 void ColumnLayoutTest::keysMoveAsInQtsLayout()

@@ -100,6 +100,8 @@ private slots:
     void rowsAndColumnsGoInBesideTheSelection();
     void mergeAndSplit();
     void tabMovesBetweenCells();
+    void arrowsMoveWithinTheTable_data();
+    void arrowsMoveWithinTheTable();
     void typingAtACellsStartStaysInTheCell_data();
     void typingAtACellsStartStaysInTheCell();
     void textTypedInAShadedCellHasNoBackgroundOfItsOwn();
@@ -293,6 +295,38 @@ void TestTextControlTables::mergeAndSplit()
     c.TableSplitCells();
     QCOMPARE(table->cellAt(1, 1).row(), 1);
     QCOMPARE(table->cellAt(1, 1).columnSpan(), 1);
+}
+
+void TestTextControlTables::arrowsMoveWithinTheTable_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("steps"); // from the end of cell (1, 0); positive to the right
+    QTest::addColumn<bool>("selects");
+    QTest::newRow("Left") << int(Qt::Key_Left) << int(Qt::NoModifier) << -1 << false;
+    QTest::newRow("Shift+Left") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << -1 << true;
+    QTest::newRow("Right into the next cell") << int(Qt::Key_Right) << int(Qt::NoModifier) << 1 << false;
+    QTest::newRow("Ctrl+Left to the start of the word \"0\"") << int(Qt::Key_Left) << int(Qt::ControlModifier) << -1 << false;
+}
+
+void TestTextControlTables::arrowsMoveWithinTheTable()
+{
+    // A new table's cells are hidden from Qt's layout, whose editor would
+    // otherwise take the caret to the table's first cell.
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, steps);
+    QFETCH(bool, selects);
+    platform::TextControl c;
+    c.resize(800, 600);
+    c.show();
+    QTextTable *table = filled(c, 2, 3);
+    const int end = table->cellAt(1, 0).lastPosition();
+    c.setTextCursor(table->cellAt(1, 0).lastCursorPosition());
+    QTest::keyClick(&c, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(c.textCursor().position(), end + steps);
+    QCOMPARE(c.textCursor().hasSelection(), selects);
+    QVERIFY(!c.textCursor().hasComplexSelection());
 }
 
 void TestTextControlTables::tabMovesBetweenCells()

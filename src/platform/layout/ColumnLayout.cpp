@@ -3,6 +3,7 @@
 #include "platform/layout/LongParagraph.h"
 #include "platform/layout/ParagraphText.h"
 #include "platform/layout/QtLayout.h"
+#include "platform/layout/TableBox.h"
 
 #include <QPainter>
 #include <QPaintDevice>
@@ -19,6 +20,8 @@ namespace platform::layout {
 namespace {
 
 constexpr double kEverywhere = 1e9;
+// Less than anything drawn: a clip this much smaller misses only what touches it.
+constexpr double kTouch = 1.0 / 256;
 
 bool inRootFrame(const QTextDocument *document, const QTextBlock &block)
 {
@@ -54,14 +57,21 @@ ColumnLayout::ColumnLayout(QTextDocument *document)
 ColumnLayout::~ColumnLayout()
 {
     // Another layout must see every paragraph again.
-    for (LongParagraph *paragraph : longs_) {
-        QTextBlock block = paragraph->block();
-        block.setVisible(true);
+    for (const auto &box : tables_) {
+        if (QTextTable *table = box->table()) {
+            for (QTextBlock b = box->firstBlock(); b.isValid() && b.position() <= table->lastPosition(); b = b.next())
+                b.setVisible(true);
+        }
     }
-    const std::vector<LongParagraph *> paragraphs = std::move(longs_);
-    longs_.clear();
+    std::vector<LongParagraph *> paragraphs;
+    for (Room *room : rooms_) {
+        if (auto *paragraph = dynamic_cast<LongParagraph *>(room))
+            paragraphs.push_back(paragraph);
+    }
+    rooms_.clear();
     for (LongParagraph *paragraph : paragraphs) {
         QTextBlock block = paragraph->block();
+        block.setVisible(true);
         block.setUserData(nullptr);
     }
 }
@@ -74,23 +84,28 @@ LongParagraph *ColumnLayout::longParagraph(const QTextBlock &block) const
 
 bool ColumnLayout::laysOut(const QTextBlock &block) const
 {
-    return longParagraph(block) != nullptr;
+    return longParagraph(block) != nullptr || tableOf(block) != nullptr;
 }
 
 void ColumnLayout::forget(LongParagraph *paragraph)
 {
-    const auto it = std::find(longs_.begin(), longs_.end(), paragraph);
-    if (it != longs_.end())
-        longs_.erase(it);
+    const auto it = std::find(rooms_.begin(), rooms_.end(), paragraph);
+    if (it != rooms_.end())
+        rooms_.erase(it);
     roomDirty_ = true;
 }
 
 int ColumnLayout::indexOf(const QTextBlock &block) const
 {
     const int position = block.position();
-    const auto it = std::lower_bound(longs_.begin(), longs_.end(), position,
-                                     [](const LongParagraph *p, int pos) { return p->block().position() < pos; });
-    return int(it - longs_.begin());
+    const auto it = std::lower_bound(rooms_.begin(), rooms_.end(), position,
+                                     [](const Room *r, int pos) { return r->firstBlock().position() < pos; });
+    return int(it - rooms_.begin());
+}
+
+int ColumnLayout::indexOf(const Room *room) const
+{
+    return indexOf(room->firstBlock());
 }
 
 ParagraphStyle ColumnLayout::styleOf(const QTextBlock &block) const
@@ -152,7 +167,7 @@ void ColumnLayout::review(const QTextBlock &block, int from, int oldLength, int 
         if (!stays) {
             QTextBlock b = block;
             b.setVisible(true);
-            b.setUserData(nullptr); // lets it go from longs_
+            b.setUserData(nullptr); // lets it go from rooms_
             return;
         }
         const int oldTextLength = paragraph->line(paragraph->lineCount() - 1).start
@@ -178,7 +193,7 @@ void ColumnLayout::review(const QTextBlock &block, int from, int oldLength, int 
     if (!root || textLength < kLongParagraph || holdsObject(block, 0, textLength))
         return;
     auto *created = new LongParagraph(this, block);
-    longs_.insert(longs_.begin() + indexOf(block), created);
+    rooms_.insert(rooms_.begin() + indexOf(block), created);
     QTextBlock b = block;
     b.setUserData(created);
     b.setVisible(false);
@@ -206,15 +221,17 @@ void ColumnLayout::documentChanged(int from, int oldLength, int length)
 {
     QTextDocument *doc = document();
     qt_->setPaintDevice(paintDevice());
+    if (editedInCell(from, length))
+        return;
     const QTextBlock first = doc->findBlock(from);
     if (relaidInPlace(first, from, length))
         return;
     ++moves_;
-    const double roomBeforeChange = roomBefore(int(longs_.size()));
+    const double roomBeforeChange = roomBefore(int(rooms_.size()));
 
     const QTextBlock last = doc->findBlock(from + length);
     // Qt's layout has nothing to redraw for an edit inside one long paragraph.
-    const bool insideOne = first == last && laysOut(first);
+    const bool insideOne = first == last && longParagraph(first);
     repaints_.clear();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         review(block, from, oldLength, length);
@@ -228,15 +245,18 @@ void ColumnLayout::documentChanged(int from, int oldLength, int length)
             roomDirty_ = true;
         }
     }
-    quietQt_ = insideOne && laysOut(first);
+    tellQtOfTables();
+    reviewTables(from, from + length);
+    quietQt_ = insideOne && longParagraph(first);
     inChange_ = true;
     qt_->changed(from, oldLength, length);
     inChange_ = false;
     quietQt_ = false;
     anchors_.assign(anchors_.size(), -1);
+    layOutTables(from, from + length);
 
     // Only now does Qt's layout say where the long paragraphs go.
-    const double room = roomBefore(int(longs_.size()));
+    const double room = roomBefore(int(rooms_.size()));
     const bool moved = room != roomBeforeChange;
     for (const Repaint &repaint : std::exchange(repaints_, {})) {
         const double origin = topOf(indexOf(repaint.paragraph->block())) + repaint.paragraph->spacingAbove;
@@ -249,12 +269,12 @@ void ColumnLayout::documentChanged(int from, int oldLength, int length)
 
 void ColumnLayout::refreshRoom() const
 {
-    if (!roomDirty_ && roomBefore_.size() == longs_.size() + 1)
+    if (!roomDirty_ && roomBefore_.size() == rooms_.size() + 1)
         return;
-    roomBefore_.assign(longs_.size() + 1, 0);
-    for (std::size_t i = 0; i < longs_.size(); ++i)
-        roomBefore_[i + 1] = roomBefore_[i] + longs_[i]->spacingAbove + longs_[i]->height();
-    anchors_.assign(longs_.size(), -1);
+    roomBefore_.assign(rooms_.size() + 1, 0);
+    for (std::size_t i = 0; i < rooms_.size(); ++i)
+        roomBefore_[i + 1] = roomBefore_[i] + rooms_[i]->spacingAbove + rooms_[i]->height() - rooms_[i]->innerHeight;
+    anchors_.assign(rooms_.size(), -1);
     roomDirty_ = false;
 }
 
@@ -282,12 +302,19 @@ double ColumnLayout::topOf(int i) const
     refreshRoom();
     double &anchor = anchors_[std::size_t(i)];
     if (anchor < 0) {
-        // Paragraphs laid out here one after another share one place in
-        // Qt's column.
-        int first = i;
-        while (first > 0 && longs_[std::size_t(first - 1)]->block() == longs_[std::size_t(first)]->block().previous())
-            --first;
-        anchor = innerBottomBefore(longs_[std::size_t(first)]->block());
+        if (auto *box = dynamic_cast<TableBox *>(rooms_[std::size_t(i)])) {
+            // A table the document has just let go of stays until the change is told.
+            anchor = box->table() ? qt_->tableBoundingRect(box->table()).top() : 0;
+        } else {
+            // Paragraphs laid out here one after another share one place in
+            // Qt's column.
+            const auto paragraph = [this](int k) { return dynamic_cast<LongParagraph *>(rooms_[std::size_t(k)]); };
+            int first = i;
+            while (first > 0 && paragraph(first - 1)
+                   && paragraph(first - 1)->block() == paragraph(first)->block().previous())
+                --first;
+            anchor = innerBottomBefore(rooms_[std::size_t(first)]->firstBlock());
+        }
     }
     return anchor + roomBefore_[std::size_t(i)];
 }
@@ -300,17 +327,17 @@ double ColumnLayout::roomBefore(int i) const
 
 double ColumnLayout::roomOf(int i) const
 {
-    return longs_[std::size_t(i)]->spacingAbove + longs_[std::size_t(i)]->height();
+    return rooms_[std::size_t(i)]->spacingAbove + rooms_[std::size_t(i)]->height();
 }
 
 double ColumnLayout::innerToColumn(double y) const
 {
     refreshRoom();
     // Everything at or below a long paragraph's place moves down by its room.
-    int lo = 0, hi = int(longs_.size());
+    int lo = 0, hi = int(rooms_.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (topOf(mid) - roomBefore_[std::size_t(mid)] <= y)
+        if (topOf(mid) - roomBefore_[std::size_t(mid)] + rooms_[std::size_t(mid)]->innerHeight <= y)
             lo = mid + 1;
         else
             hi = mid;
@@ -326,7 +353,7 @@ void ColumnLayout::innerUpdated(const QRectF &rect)
     anchors_.assign(anchors_.size(), -1);
     if (quietQt_)
         return;
-    if (longs_.empty()) {
+    if (rooms_.empty()) {
         emit update(rect);
         return;
     }
@@ -338,7 +365,7 @@ void ColumnLayout::innerUpdated(const QRectF &rect)
 QSizeF ColumnLayout::documentSize() const
 {
     const QSizeF inner = qt_->documentSize();
-    return QSizeF(inner.width(), inner.height() + roomBefore(int(longs_.size())));
+    return QSizeF(inner.width(), inner.height() + roomBefore(int(rooms_.size())));
 }
 
 int ColumnLayout::pageCount() const
@@ -353,14 +380,18 @@ QRectF ColumnLayout::blockBoundingRect(const QTextBlock &block) const
         const double top = topOf(indexOf(block)) + paragraph->spacingAbove;
         return QRectF(style.left, top, style.width, paragraph->height());
     }
+    if (TableBox *box = tableOf(block))
+        return box->blockRect(block).translated(box->left, topOf(indexOf(box)) + box->spacingAbove);
     return qt_->blockBoundingRect(block).translated(0, roomBefore(indexOf(block)));
 }
 
 QRectF ColumnLayout::frameBoundingRect(QTextFrame *frame) const
 {
     const QRectF inner = qt_->frameBoundingRect(frame);
+    if (TableBox *box = tableBox(frame))
+        return QRectF(box->left, topOf(indexOf(box)) + box->spacingAbove, box->width(), box->height());
     if (frame == document()->rootFrame())
-        return QRectF(inner.topLeft(), QSizeF(inner.width(), inner.height() + roomBefore(int(longs_.size()))));
+        return QRectF(inner.topLeft(), QSizeF(inner.width(), inner.height() + roomBefore(int(rooms_.size()))));
     return inner.translated(0, roomBefore(indexOf(document()->findBlock(frame->firstPosition()))));
 }
 
@@ -368,7 +399,7 @@ int ColumnLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
 {
     refreshRoom();
     // The last long paragraph whose room starts at or above the point.
-    int lo = 0, hi = int(longs_.size());
+    int lo = 0, hi = int(rooms_.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         if (topOf(mid) <= point.y())
@@ -378,9 +409,8 @@ int ColumnLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
     }
     const int i = lo - 1;
     if (i >= 0 && point.y() < topOf(i) + roomOf(i)) {
-        const LongParagraph *paragraph = longs_[std::size_t(i)];
-        const QPointF inside(point.x(), point.y() - topOf(i) - paragraph->spacingAbove);
-        return paragraph->block().position() + paragraph->positionAt(inside);
+        const Room *room = rooms_[std::size_t(i)];
+        return room->hitTest(QPointF(point.x() - room->left, point.y() - topOf(i) - room->spacingAbove));
     }
     return qt_->hitTest(QPointF(point.x(), point.y() - roomBefore_[std::size_t(lo)]), accuracy);
 }
@@ -394,14 +424,19 @@ void ColumnLayout::drawInner(QPainter *painter, const PaintContext &context, dou
     inner.clip = QRectF(context.clip.left(), top - shift, context.clip.width(), bottom - top);
     painter->save();
     painter->translate(0, shift);
-    painter->setClipRect(inner.clip, Qt::IntersectClip);
+    // Qt's layout draws what only touches its clip: a table kept here, whose
+    // emptied cells Qt still keeps in its column, must not be walked.
+    const QRectF paintClip = inner.clip;
+    if (!tables_.empty())
+        inner.clip.adjust(0, kTouch, 0, -kTouch);
+    painter->setClipRect(paintClip, Qt::IntersectClip);
     qt_->draw(painter, inner);
     painter->restore();
 }
 
 void ColumnLayout::draw(QPainter *painter, const PaintContext &context)
 {
-    if (longs_.empty()) {
+    if (rooms_.empty()) {
         qt_->draw(painter, context);
         return;
     }
@@ -410,7 +445,7 @@ void ColumnLayout::draw(QPainter *painter, const PaintContext &context)
     if (!everywhere.clip.isValid())
         everywhere.clip = QRectF(-kEverywhere, -kEverywhere, 2 * kEverywhere, 2 * kEverywhere);
     const QRectF &clip = everywhere.clip;
-    const int n = int(longs_.size());
+    const int n = int(rooms_.size());
     // The first long paragraph whose room ends below the clip's top.
     int lo = 0, hi = n;
     while (lo < hi) {
@@ -427,9 +462,9 @@ void ColumnLayout::draw(QPainter *painter, const PaintContext &context)
                   roomBefore_[std::size_t(i)]);
         if (i >= n || bandBottom > clip.bottom())
             break;
-        const LongParagraph *paragraph = longs_[std::size_t(i)];
-        const QPointF origin(0, topOf(i) + paragraph->spacingAbove);
-        paragraph->draw(painter, origin, clip.translated(-origin), everywhere);
+        const Room *room = rooms_[std::size_t(i)];
+        const QPointF origin(room->left, topOf(i) + room->spacingAbove);
+        room->draw(painter, origin, clip.translated(-origin), everywhere);
         bandTop = topOf(i) + roomOf(i);
     }
 }

@@ -6,15 +6,19 @@
 // between the rest.
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextTable>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::layout {
 
 class LongParagraph;
 class QtLayout;
+class Room;
+class TableBox;
 struct ParagraphStyle;
 
 class ColumnLayout : public QAbstractTextDocumentLayout {
@@ -50,6 +54,9 @@ public:
     void forEachLine(const QTextBlock &block, const std::function<void(const LineBox &)> &line) const;
     // The first and the end position of the line holding a position.
     std::pair<int, int> lineBounds(const QTextBlock &block, int positionInBlock) const;
+    // The cells of a table laid out here that cross `visible` (column
+    // coordinates), or nothing for a table Qt's layout lays out.
+    std::optional<QList<QRectF>> cellRects(QTextTable *table, const QRectF &visible) const;
     // Grows whenever lines may have moved: every change but an edit that
     // laid one paragraph out again with its lines where they were.
     quint64 moves() const { return moves_; }
@@ -66,6 +73,25 @@ private:
     void forget(LongParagraph *paragraph);
 
     LongParagraph *longParagraph(const QTextBlock &block) const;
+    // The table laid out here that holds the paragraph, if any.
+    TableBox *tableOf(const QTextBlock &block) const;
+    TableBox *tableBox(const QTextFrame *frame) const;
+    // Whether this layout lays a table out rather than Qt's: a table of the
+    // column's own (not inside another), with collapsed borders and no
+    // spacing between cells, holding no frames or objects.
+    bool ownable(QTextTable *table) const;
+    // Before Qt's layout sees a change: tables it touches are taken on (their
+    // paragraphs hidden from Qt) or given back. After it: they are laid out
+    // whole, and tables gone from the document are let go.
+    void reviewTables(int from, int to);
+    void layOutTables(int from, int to);
+    // A key inside one cell of a table laid out here: that cell's paragraphs
+    // are laid out again, and Qt's layout hears of nothing inside the table.
+    bool editedInCell(int from, int length);
+    // Tells Qt's layout, before anything else, that tables were edited.
+    void tellQtOfTables();
+    double roomWidth() const;
+    double scaling() const;
     ParagraphStyle styleOf(const QTextBlock &block) const;
     double spacingAbove(const QTextBlock &block) const;
     // An edit inside one paragraph of a table cell whose lines stayed where
@@ -73,9 +99,11 @@ private:
     bool relaidInPlace(const QTextBlock &block, int from, int length);
     // Brings a paragraph the change touched up to date: laid out here or by Qt.
     void review(const QTextBlock &block, int from, int oldLength, int length);
-    int indexOf(const QTextBlock &block) const;        // first long paragraph at or after it
+    int indexOf(const QTextBlock &block) const;        // first room starting at or after it
+    int indexOf(const Room *room) const;
     double innerBottomBefore(const QTextBlock &block) const;
-    // Where the room of long paragraph `i` begins, and the room all before it take.
+    // Where room `i` begins, and the room all before it take more than Qt's
+    // layout keeps for them.
     double topOf(int i) const;
     double roomBefore(int i) const;
     double roomOf(int i) const;
@@ -85,13 +113,15 @@ private:
     void drawInner(QPainter *painter, const PaintContext &context, double top, double bottom, double shift) const;
 
     std::unique_ptr<QtLayout> qt_;
-    std::vector<LongParagraph *> longs_; // in document order
-    mutable std::vector<double> roomBefore_; // running sums of the rooms, one more than longs_
+    std::vector<Room *> rooms_; // in document order
+    std::vector<std::unique_ptr<TableBox>> tables_;
+    mutable std::vector<double> roomBefore_; // running sums of the rooms, one more than rooms_
     mutable std::vector<double> anchors_;    // Qt's y where each one's room goes, -1 until asked
     mutable bool roomDirty_ = true;
     bool quietQt_ = false;  // Qt's repaint notices during an edit it had no part in
     bool inChange_ = false; // Qt's layout is handling a change
     int blockCount_ = -1;   // after the last change
+    int tablesEditedFrom_ = -1; // edits inside tables Qt's layout has not heard of
     quint64 moves_ = 0;
     // Lines laid out again by the change being handled, drawn once Qt's
     // layout has caught up with it.

@@ -4,6 +4,8 @@
 // paragraph of 50,000 characters shaped all of them again; here an edit lays
 // out the line it touches and the one before, and stops as soon as a new
 // line ends where an old line after the edit begins.
+#include "platform/layout/Room.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QPointer>
@@ -34,7 +36,7 @@ struct ParagraphStyle {
     bool operator!=(const ParagraphStyle &o) const { return !(*this == o); }
 };
 
-class LongParagraph : public QTextBlockUserData {
+class LongParagraph : public QTextBlockUserData, public Room {
 public:
     struct Line {
         int start = 0;         // in the paragraph
@@ -54,6 +56,8 @@ public:
     ~LongParagraph() override;
 
     QTextBlock block() const { return block_; }
+    QTextBlock firstBlock() const override { return block_; }
+    int hitTest(const QPointF &point) const override { return block_.position() + positionAt(point); }
 
     // Lays every line out again.
     void layoutAll(const ParagraphStyle &style);
@@ -63,7 +67,7 @@ public:
     std::pair<double, double> relayout(const ParagraphStyle &style, int from, int removed, int added);
 
     const ParagraphStyle &style() const { return style_; }
-    double height() const;
+    double height() const override;
     int lineCount() const { return int(lines_.size()); }
     const Line &line(int i) const { return lines_[std::size_t(i)]; }
     // The line that holds a position in the paragraph (a position between
@@ -78,10 +82,7 @@ public:
     // Draws the lines crossing `clip` (paragraph coordinates) with the top
     // of the paragraph at `origin`, with the selections of `context`.
     void draw(QPainter *painter, const QPointF &origin, const QRectF &clip,
-              const QAbstractTextDocumentLayout::PaintContext &context) const;
-
-    // The room kept above the paragraph's first line, kept by the owner.
-    double spacingAbove = 0;
+              const QAbstractTextDocumentLayout::PaintContext &context) const override;
 
 private:
     int textLength() const;
