@@ -1,9 +1,10 @@
 #pragma once
 // The text control's document layout: the document as one column the text
-// area's width. Qt's own layout does everything but long paragraphs, which it
-// is told to pass over (they are hidden blocks to it) and which this layout
-// lays out and draws itself, a line at a time, in the room it keeps for them
-// between the rest.
+// area's width. Qt's own layout does everything but long paragraphs and the
+// tables the editor makes, which it is told to pass over (their paragraphs
+// are hidden blocks to it) and which this layout lays out and draws itself
+// (a paragraph a line at a time, a table a cell at a time) in the room it
+// keeps for them between the rest.
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextTable>
