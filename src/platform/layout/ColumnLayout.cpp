@@ -52,16 +52,19 @@ ColumnLayout::ColumnLayout(QTextDocument *document)
     });
     connect(qt_.get(), &QAbstractTextDocumentLayout::pageCountChanged, this,
             &QAbstractTextDocumentLayout::pageCountChanged);
+    connect(document, &QObject::destroyed, this, [this] { documentGoing_ = true; });
 }
 
 ColumnLayout::~ColumnLayout()
 {
-    // Another layout must see every paragraph again.
+    // Another layout must see every paragraph again; a document on its way
+    // out has no other.
     for (const auto &box : tables_) {
-        if (QTextTable *table = box->table()) {
-            for (QTextBlock b = box->firstBlock(); b.isValid() && b.position() <= table->lastPosition(); b = b.next())
-                b.setVisible(true);
-        }
+        QTextTable *table = box->table();
+        if (documentGoing_ || !table)
+            continue;
+        for (QTextBlock b = box->firstBlock(); b.isValid() && b.position() <= table->lastPosition(); b = b.next())
+            b.setVisible(true);
     }
     std::vector<LongParagraph *> paragraphs;
     for (Room *room : rooms_) {

@@ -123,6 +123,7 @@ private:
     bool inChange_ = false; // Qt's layout is handling a change
     int blockCount_ = -1;   // after the last change
     int tablesEditedFrom_ = -1; // edits inside tables Qt's layout has not heard of
+    bool documentGoing_ = false; // the document is being destroyed
     quint64 moves_ = 0;
     // Lines laid out again by the change being handled, drawn once Qt's
     // layout has caught up with it.

@@ -46,7 +46,8 @@ TableBox::TableBox(QTextTable *table) : table_(table) {}
 
 QTextBlock TableBox::firstBlock() const
 {
-    return table_ ? table_->document()->findBlock(table_->firstPosition()) : QTextBlock();
+    // Not by a cursor: making one asks the layout where the block is.
+    return table_ ? table_->begin().currentBlock() : QTextBlock();
 }
 
 TableBox::Insets TableBox::insetsOf(const QTextTableCellFormat &format) const
