@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ControlError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,20 @@ QByteArray parentOf(const QByteArray &path)
     return slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
+// Whether a link may be followed, by the rule the kernel applies to opens
+// (protected_symlinks): in a folder anyone may write to but only owners may
+// delete from (such as /tmp), only links of the follower's own or of the
+// folder's owner lead anywhere. Another user could otherwise plant a link
+// that turns a save into an overwrite of one of our files.
+bool mayFollow(const QByteArray &link, const struct stat &linkStat)
+{
+    struct stat folder;
+    if (::stat(parentOf(link).constData(), &folder) != 0)
+        return true;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folder.st_uid;
+}
+
 // Follows the symbolic links of `path` to what they lead to. `dangling` is
 // set when the last link leads to nothing.
 QByteArray followLinks(const QString &path, QByteArray native, bool *dangling)
@@ -94,6 +110,10 @@ QByteArray followLinks(const QString &path, QByteArray native, bool *dangling)
         }
         if (!S_ISLNK(st.st_mode))
             return native;
+        if (!mayFollow(native, st))
+            fail(kFileAccess, QStringLiteral("Can't write %1: it is a symbolic link another user left in a shared "
+                                             "folder, which is not followed")
+                                  .arg(path));
         if (hops == kMaxLinks)
             fail(kFileAccess, QStringLiteral("Can't write %1: its symbolic links go round in a loop").arg(path));
         QByteArray target(4096, Qt::Uninitialized);
@@ -103,6 +123,50 @@ QByteArray followLinks(const QString &path, QByteArray native, bool *dangling)
         target.truncate(length);
         native = target.startsWith('/') ? target : parentOf(native) + '/' + target;
     }
+}
+
+// The mark in the names of a save's temporary files, followed by the saving
+// process's id: a save finds those that a killed process left, and removes them.
+constexpr char kTemporaryMark[] = ".~quillora-";
+
+// Temporary files beside `base` in `folder` whose process is gone.
+void removeStaleTemporaries(const QByteArray &folder, const QByteArray &base)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const QByteArray prefix = '.' + base + kTemporaryMark;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix))
+            continue;
+        bool isNumber = false;
+        const QByteArray rest = name.mid(prefix.size());
+        const pid_t pid = rest.left(rest.indexOf('-')).toInt(&isNumber);
+        if (!isNumber || pid <= 0)
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue; // still saving, or not ours to tell
+        const QByteArray path = folder + '/' + name;
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
+}
+
+// The permissions a new file gets: everyone's, less the process's umask.
+mode_t newFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    mode_t mask = 022;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                mask = mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return 0666 & ~mask;
 }
 
 // write() until all is written, or the error number.
@@ -297,7 +361,7 @@ Kind kindOf(const QString &path, qint64 *size)
     return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
 }
 
-void replaceFile(const QString &given, const QByteArray &data)
+void replaceFile(const QString &given, const QByteArray &data, Access access)
 {
     const QString path = onDiskPath(given);
     bool dangling = false;
@@ -314,14 +378,18 @@ void replaceFile(const QString &given, const QByteArray &data)
     if (exists && ::access(target.constData(), W_OK) != 0)
         fail(kFileAccess, QStringLiteral("Can't write %1: %2").arg(given, reason(errno)));
 
-    // A new file beside the old one, renamed over it once complete.
+    // A new file beside the old one, renamed over it once complete. It is
+    // the user's alone until then: a save killed half-way leaves no copy of
+    // a private document that others may read, and the next save removes it.
     const QByteArray folder = parentOf(target);
     const QByteArray base = target.mid(target.lastIndexOf('/') + 1);
+    removeStaleTemporaries(folder, base);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = folder + "/." + base + kTemporaryMark + QByteArray::number(::getpid()) + '-'
+                    + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno != EEXIST)
             failWrite(given, errno);
     }
@@ -329,13 +397,17 @@ void replaceFile(const QString &given, const QByteArray &data)
         failWrite(given, EEXIST);
 
     int error = writeAll(fd, data);
-    if (exists && error == 0) {
+    if (access == Access::OwnerOnly) {
+        // Stays as it was made.
+    } else if (exists && error == 0) {
         // The file keeps its permissions (and its owner, where that may be given).
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            error = errno;
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
             // Only root may give a file away; others keep their own.
         }
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            error = errno;
+    } else if (error == 0 && ::fchmod(fd, newFileMode()) != 0) {
+        error = errno;
     }
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
@@ -353,6 +425,19 @@ void replaceFile(const QString &given, const QByteArray &data)
         ::fsync(folderFd);
         ::close(folderFd);
     }
+}
+
+bool makePrivateFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    const QByteArray native = encodePath(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0700)
+        ::chmod(native.constData(), 0700);
+    return true;
 }
 
 QString sizeText(qint64 bytes)

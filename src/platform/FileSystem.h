@@ -38,8 +38,14 @@ Kind kindOf(const QString &path, qint64 *size = nullptr);
 
 // Writes `data` in place of `path` at once: a reader sees the old file or the
 // new one, never a part, and a failed write leaves the old file as it was.
-// The file keeps its permissions.
-void replaceFile(const QString &path, const QByteArray &data);
+// The file keeps its permissions, or, with `OwnerOnly`, becomes readable
+// and writable by its owner alone (as it is from its first byte on disk).
+enum class Access { Kept, OwnerOnly };
+void replaceFile(const QString &path, const QByteArray &data, Access access = Access::Kept);
+
+// Makes the folder and those above it where missing; the folder itself, if
+// the user's, becomes theirs alone (0700). False when it cannot be made.
+bool makePrivateFolder(const QString &path);
 
 // "3.2 MB", for messages about sizes.
 QString sizeText(qint64 bytes);

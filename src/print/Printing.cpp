@@ -3,13 +3,14 @@
 #include "print/pdf/PdfWriter.h"
 #include "platform/CommonDialog.h"
 #include "platform/ControlError.h"
+#include "platform/FileSystem.h"
 #include "platform/Messages.h"
 #include "platform/Printer.h"
 #include "platform/TextControl.h"
 
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <cstdint>
 
@@ -100,9 +101,9 @@ void ExportPdf(platform::TextControl &doc, const QString &path, const QString &t
     if (!problem.isEmpty())
         throw platform::ControlError(platform::kInvalidProperty, problem);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::ControlError(platform::kFileAccess, file.errorString());
+    // Made in memory, then put in place by the careful save every file goes through.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     QString error;
     {
         pdf::PdfWriter writer(file, pdf::paperPoints(page));
@@ -121,12 +122,9 @@ void ExportPdf(platform::TextControl &doc, const QString &path, const QString &t
         if (!writer.finish())
             error = writer.errorString();
     }
-    if (!error.isEmpty()) {
-        file.cancelWriting();
+    if (!error.isEmpty())
         throw platform::ControlError(platform::kFileAccess, error);
-    }
-    if (!file.commit())
-        throw platform::ControlError(platform::kFileAccess, file.errorString());
+    platform::filesystem::replaceFile(path, file.data());
 }
 
 } // namespace print

@@ -1,21 +1,33 @@
 #include "spell/WordLists.h"
+#include "platform/ControlError.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
 
 namespace spell {
+namespace {
+
+// A personal word list larger than this is not read.
+constexpr qint64 kMaxListBytes = 16 << 20;
+
+} // namespace
 
 WordLists::WordLists(const QString &path) : path_(path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read as any file is read: a regular file of bounded size, never a pipe
+    // that would block the start or a device that never ends.
+    QByteArray bytes;
+    try {
+        bytes = platform::filesystem::readRegularFile(path, kMaxListBytes);
+    } catch (const platform::ControlError &) {
         return;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    }
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         const QString word = line.trimmed();
         if (!word.isEmpty())
@@ -46,12 +58,12 @@ bool WordLists::add(const QString &word)
     QDir().mkpath(QFileInfo(path_).absolutePath());
     // Written whole to a new file that replaces the old one: a failed write
     // leaves the old list as it was.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
+    try {
+        platform::filesystem::replaceFile(path_, words.join(QLatin1Char('\n')).toUtf8() + '\n');
+        return true;
+    } catch (const platform::ControlError &) {
         return false;
-    file.write(words.join(QLatin1Char('\n')).toUtf8());
-    file.write("\n");
-    return file.commit();
+    }
 }
 
 void WordLists::ignore(const QString &word)

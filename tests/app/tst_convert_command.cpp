@@ -8,6 +8,7 @@
 
 #include <QtTest>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -47,6 +48,8 @@ private slots:
     void legacyWarnsOfLettersWithoutGlyph();
     void odtIsAnOpenDocument();
     void unwritableOutputFails();
+    void outputThatIsNoFileIsRefused_data();
+    void outputThatIsNoFileIsRefused();
     void fullDiskSaysSo();
     void readsANameThatIsNotUtf8();
     void pictureOfADeviceIsAPlaceholder_data();
@@ -156,6 +159,47 @@ void TestConvertCommand::badInput()
     r = run({path(input), old});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(fileBytes(old), QByteArray("old content"));
+}
+
+void TestConvertCommand::outputThatIsNoFileIsRefused_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("what"); // the output is a link to this
+    for (const char *output : {"out.pdf", "out.txt", "out.rtf"}) {
+        for (const char *what : {"pipe", "device", "nothing"})
+            QTest::addRow("%s linked to %s", output, what) << QString::fromLatin1(output) << QString::fromLatin1(what);
+    }
+}
+
+void TestConvertCommand::outputThatIsNoFileIsRefused()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, what);
+    QTemporaryDir scratch;
+    const QString target = scratch.filePath(QStringLiteral("target"));
+    const QByteArray native = QFile::encodeName(target);
+    if (what == QLatin1String("pipe")) {
+        QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+    } else if (what == QLatin1String("device")) {
+        // A device of its own, the same as /dev/null: the real one is never put at risk.
+        if (::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+    }
+    const QString linked = scratch.filePath(output);
+    QVERIFY(QFile::link(target, linked));
+    const QString input = scratch.filePath(QStringLiteral("in.txt"));
+    QVERIFY(writeBytes(input, "a line"));
+
+    const Result r = run({input, linked});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("quillora: "), r.err.constData());
+    struct stat st;
+    if (what == QLatin1String("nothing")) {
+        QVERIFY(!QFileInfo::exists(target)); // a link that leads nowhere makes no file there
+    } else {
+        QVERIFY(::stat(native.constData(), &st) == 0);
+        QVERIFY(what == QLatin1String("pipe") ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+    }
 }
 
 void TestConvertCommand::converts_data()

@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = platform::filesystem;
@@ -67,6 +68,8 @@ class TestFileSystem : public QObject {
 private slots:
     void savesWhatALinkLeadsToAndNothingElse_data();
     void savesWhatALinkLeadsToAndNothingElse();
+    void savesKeepOthersOut_data();
+    void savesKeepOthersOut();
     void namesThatAreNotUtf8_data();
     void namesThatAreNotUtf8();
     void pathBytesSurviveAQString_data();
@@ -156,6 +159,86 @@ void TestFileSystem::savesWhatALinkLeadsToAndNothingElse()
     } else {
         QVERIFY(isLink(saved));
     }
+}
+
+// A process id that no process has: a child's, once it has ended.
+static pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+static mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(native(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+void TestFileSystem::savesKeepOthersOut_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("a link another user left in a shared sticky folder is not followed")
+        << "planted link" << int(platform::kFileAccess);
+    QTest::newRow("the user's own link in a shared sticky folder is followed") << "own link" << 0;
+    QTest::newRow("a killed save's temporary file goes at the next save") << "stale temporary" << 0;
+    QTest::newRow("a running save's temporary file is left alone") << "live temporary" << 0;
+    QTest::newRow("a new file has the permissions the umask leaves") << "new file" << 0;
+    QTest::newRow("a private file is the owner's alone, whatever it was") << "owner only" << 0;
+}
+
+void TestFileSystem::savesKeepOthersOut()
+{
+    QFETCH(QString, how);
+    QFETCH(int, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    QVERIFY(::chmod(native(shared).constData(), 01777) == 0);
+    const QString target = dir.filePath(QStringLiteral("private.txt"));
+    QVERIFY(writeBytes(target, "private"));
+    const QString saved = shared + QStringLiteral("/good1.txt");
+    const QString temporary = shared + QStringLiteral("/.good1.txt.~quillora-%1-x");
+    fs::Access access = fs::Access::Kept;
+    if (how == QLatin1String("planted link") || how == QLatin1String("own link")) {
+        QVERIFY(QFile::link(target, saved));
+        if (how == QLatin1String("planted link")) {
+            if (::geteuid() != 0)
+                QSKIP("a link of another user's can only be made by root");
+            QVERIFY(::lchown(native(saved).constData(), 65534, 65534) == 0); // nobody's
+        }
+    } else if (how == QLatin1String("stale temporary")) {
+        QVERIFY(writeBytes(temporary.arg(endedProcess()), "half a save"));
+    } else if (how == QLatin1String("live temporary")) {
+        QVERIFY(writeBytes(temporary.arg(::getpid()), "a save under way"));
+    } else if (how == QLatin1String("owner only")) {
+        QVERIFY(writeBytes(saved, "old"));
+        QVERIFY(::chmod(native(saved).constData(), 0644) == 0);
+        access = fs::Access::OwnerOnly;
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+
+    QCOMPARE(failureOf([&] { fs::replaceFile(saved, "new", access); }), failure);
+
+    QCOMPARE(fileBytes(target), QByteArray(how == QLatin1String("own link") ? "new" : "private"));
+    const QStringList left = QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (how == QLatin1String("live temporary"))
+        QCOMPARE(left, QStringList({QStringLiteral(".good1.txt.~quillora-%1-x").arg(::getpid()), QStringLiteral("good1.txt")}));
+    else
+        QCOMPARE(left, QStringList({QStringLiteral("good1.txt")}));
+    if (how == QLatin1String("planted link") || how == QLatin1String("own link"))
+        QVERIFY(isLink(saved));
+    else
+        QCOMPARE(fileBytes(saved), QByteArray("new"));
+    if (how == QLatin1String("new file") || how == QLatin1String("stale temporary"))
+        QCOMPARE(int(modeOf(saved)), int(0666 & ~mask));
+    if (how == QLatin1String("owner only"))
+        QCOMPARE(int(modeOf(saved)), 0600);
 }
 
 void TestFileSystem::namesThatAreNotUtf8_data()

@@ -1,10 +1,11 @@
 #include "print/pdf/DocumentPdf.h"
 #include "print/pdf/PdfWriter.h"
 #include "platform/ControlError.h"
+#include "platform/FileSystem.h"
 #include "platform/PageDrawing.h"
 
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -63,10 +64,11 @@ void writeDocument(QTextDocument &document, const rtf::PageSetup &page, const QS
         throw platform::ControlError(platform::kInvalidProperty, problem);
     const platform::PagedDocument pages(document, clampedPage(page));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::ControlError(platform::kFileAccess,
-                                     QStringLiteral("Can't write %1: %2").arg(path, file.errorString()));
+    // Made in memory, then put in place by the one careful save every file
+    // goes through: never written through a link to a device or into another
+    // user's file.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     QString error;
     {
         PdfWriter writer(file, paperPoints(page));
@@ -84,13 +86,9 @@ void writeDocument(QTextDocument &document, const rtf::PageSetup &page, const QS
         if (!writer.finish())
             error = writer.errorString();
     }
-    if (!error.isEmpty()) {
-        file.cancelWriting();
+    if (!error.isEmpty())
         throw platform::ControlError(platform::kFileAccess, QStringLiteral("Can't write %1: %2").arg(path, error));
-    }
-    if (!file.commit())
-        throw platform::ControlError(platform::kFileAccess,
-                                     QStringLiteral("Can't write %1: %2").arg(path, file.errorString()));
+    platform::filesystem::replaceFile(path, file.data());
 }
 
 } // namespace pdf
