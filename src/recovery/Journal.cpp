@@ -1,8 +1,11 @@
 #include "recovery/Journal.h"
 #include "platform/ControlError.h"
 #include "platform/DocumentFiles.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextDocument>
@@ -19,6 +22,8 @@ int idleMs = 2000;
 int longestMs = 5000;
 
 const QString kLockSuffix = QStringLiteral(".lock");
+// A description is a caption and a path: more than this is no editor's.
+constexpr qint64 kMaxDescription = 64 * 1024;
 
 QString newId()
 {
@@ -53,7 +58,9 @@ QString journalFolder()
 Session::Session(const QString &folder) : folder_(folder), id_(newId())
 {
     writer_.setMaxThreadCount(1); // one at a time, in order
-    QDir().mkpath(folder_);
+    // The journals hold unsaved text of documents that may be private: the
+    // folder and every file in it are the user's alone.
+    platform::filesystem::makePrivateFolder(folder_);
     // Held while the editor runs; a crash or kill leaves it behind for a
     // process that no longer exists, which is how the journals are known
     // to be orphans.
@@ -72,9 +79,9 @@ void Session::write(const QString &path, const QByteArray &description, const QB
 {
     writer_.start([path, description, document] {
         try {
-            namespace documents = platform::documents;
-            documents::writeFileAtomically(path + QStringLiteral(".json"), description);
-            documents::writeFileAtomically(path + QStringLiteral(".rtf"), document);
+            using platform::filesystem::Access;
+            platform::filesystem::replaceFile(path + QStringLiteral(".json"), description, Access::OwnerOnly);
+            platform::filesystem::replaceFile(path + QStringLiteral(".rtf"), document, Access::OwnerOnly);
         } catch (const platform::ControlError &error) {
             // A full disk or a folder taken away: the next write tries again.
             std::fprintf(stderr, "quillora: the recovery journal could not be written: %s\n",
@@ -100,39 +107,62 @@ QString Session::newJournalPath()
 
 QList<JournalEntry> Session::orphans() const
 {
+    namespace fs = platform::filesystem;
     QList<JournalEntry> entries;
     std::map<QString, bool> running; // by session
     const QDir dir(folder_);
+    // Whether the editor of a session still runs. Only a live editor holds
+    // its lock; a dead one's can be taken. A lock that is no regular file
+    // (a link to a device or a pipe) is never read, and counts as live: its
+    // journals are left alone.
+    const auto isRunning = [&](const QString &session) {
+        auto known = running.find(session);
+        if (known == running.end()) {
+            const QString lockPath = dir.filePath(session + kLockSuffix);
+            const QFileInfo lockFile(lockPath);
+            bool live = lockFile.isSymLink() || (lockFile.exists() && !lockFile.isFile());
+            if (!live) {
+                QLockFile lock(lockPath);
+                lock.setStaleLockTime(0);
+                live = !lock.tryLock(0); // taken and let go: the file goes with it
+            }
+            known = running.emplace(session, live).first;
+        }
+        return known->second;
+    };
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("*_*.json")}, QDir::Files, QDir::Time);
     for (const QFileInfo &file : files) {
         const QString session = sessionOf(file.fileName());
-        if (session == id_)
-            continue;
-        auto known = running.find(session);
-        if (known == running.end()) {
-            // Only a live editor holds its lock; a dead one's can be taken.
-            QLockFile lock(dir.filePath(session + kLockSuffix));
-            lock.setStaleLockTime(0);
-            const bool dead = lock.tryLock(0);
-            known = running.emplace(session, !dead).first;
-        }
-        if (known->second)
+        if (session == id_ || isRunning(session))
             continue;
         JournalEntry entry;
         entry.path = file.absoluteFilePath().chopped(5); // without ".json"
-        if (!QFileInfo::exists(entry.rtfPath())) {
+        qint64 rtfSize = 0;
+        const fs::Kind rtfKind = fs::kindOf(entry.rtfPath(), &rtfSize);
+        if (rtfKind == fs::Kind::Missing || (rtfKind == fs::Kind::Regular && rtfSize == 0)) {
             remove(entry); // written no further than its description: nothing to recover
             continue;
         }
-        QFile json(file.absoluteFilePath());
-        if (json.size() > 64 * 1024 || !json.open(QIODevice::ReadOnly))
+        QByteArray json;
+        try {
+            json = fs::readRegularFile(file.absoluteFilePath(), kMaxDescription);
+        } catch (const platform::ControlError &) {
+            if (fs::kindOf(file.absoluteFilePath()) == fs::Kind::Regular)
+                remove(entry); // no editor writes a description that long
             continue;
-        const QJsonObject object = QJsonDocument::fromJson(json.readAll()).object();
+        }
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
         entry.description.caption = object.value(QStringLiteral("caption")).toString();
         entry.description.savedName = object.value(QStringLiteral("savedName")).toString();
         entry.description.savedFormat = object.value(QStringLiteral("savedFormat")).toString();
         entry.written = QFileInfo(entry.rtfPath()).lastModified();
         entries.append(entry);
+    }
+    // Locks of editors that ended without journals (killed before writing one).
+    for (const QFileInfo &lock : dir.entryInfoList({QStringLiteral("*") + kLockSuffix}, QDir::Files)) {
+        const QString session = lock.fileName().chopped(kLockSuffix.size());
+        if (session != id_ && !lock.isSymLink())
+            isRunning(session);
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const JournalEntry &a, const JournalEntry &b) { return a.written > b.written; });

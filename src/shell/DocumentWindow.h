@@ -46,6 +46,12 @@ public:
     // Where and how the document is to be saved: "%none%" until it has a file.
     QString SavedName = QStringLiteral("%none%");
     QString SavedFormat = QStringLiteral("%none%");
+    // A recovered document's old file and format, as its journal named them.
+    // The journal could have been written by anyone who can write the
+    // recovery folder, so the name is only offered: the first save asks
+    // before writing there.
+    QString RecoveredFrom;
+    QString RecoveredFormat;
 
     // The controls' places for the window's size, as every resize sets them.
     void applyLayout();

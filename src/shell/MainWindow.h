@@ -128,6 +128,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Saves a recovered document to the file its journal named, once the user
+    // has seen that path and said so; else as a new file.
+    void saveRecovered(DocumentWindow *window);
     void buildMenus();
     void buildToolbars();
     void wireCommands();

@@ -162,11 +162,42 @@ void MainWindow::FileSave()
     DocumentWindow *window = activeDocumentWindow();
     if (!window)
         return;
+    if ((window->SavedName == QLatin1String("%none%") || window->SavedFormat == QLatin1String("%none%"))
+        && !window->RecoveredFrom.isEmpty()) {
+        saveRecovered(window);
+        return;
+    }
     if (window->SavedName == QLatin1String("%none%") || window->SavedFormat == QLatin1String("%none%")) {
         FileSaveAs();
         return;
     }
     SaveSucceeded = writeActiveDocument(window->SavedName, window->SavedFormat.toInt());
+}
+
+void MainWindow::saveRecovered(DocumentWindow *window)
+{
+    const QString path = window->RecoveredFrom;
+    bool formatKnown = false;
+    const int format = window->RecoveredFormat.toInt(&formatKnown);
+    const platform::MsgResult answer =
+        formatKnown ? platform::MsgBox(QStringLiteral("This document was recovered. Save it to its old file?\n%1")
+                                           .arg(path),
+                                       platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question)
+                    : platform::MsgResult::No;
+    if (answer == platform::MsgResult::Cancel)
+        return;
+    if (answer == platform::MsgResult::Yes) {
+        if (!writeActiveDocument(path, format))
+            return;
+        window->SavedName = path;
+        window->SavedFormat = QString::number(format);
+        setDocumentCaption(window, path);
+        SaveSucceeded = true;
+    } else {
+        FileSaveAs();
+    }
+    if (SaveSucceeded)
+        window->RecoveredFrom.clear();
 }
 
 void MainWindow::FileSaveAs()
@@ -177,7 +208,9 @@ void MainWindow::FileSaveAs()
         return;
     dlgComm_.Filter = kSaveFilter;
     dlgComm_.DialogTitle = QStringLiteral("Save As");
-    dlgComm_.FileName = window->SavedName == QLatin1String("%none%") ? window->windowTitle() : window->SavedName;
+    dlgComm_.FileName = window->SavedName != QLatin1String("%none%") ? window->SavedName
+                        : !window->RecoveredFrom.isEmpty()          ? window->RecoveredFrom
+                                                                    : window->windowTitle();
     // A cancel must be told apart from choosing the name already shown.
     dlgComm_.CancelError = true;
     if (!platform::skipOnFailure([this] { dlgComm_.ShowSave(); }))

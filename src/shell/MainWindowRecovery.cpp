@@ -8,12 +8,20 @@
 #include "platform/Messages.h"
 #include "platform/TextControl.h"
 
+#include <QFileInfo>
+#include <QMdiSubWindow>
+
+#include <exception>
+
 namespace shell {
 
 void MainWindow::startJournal(DocumentWindow *window)
 {
     platform::TextControl *rtftext = window->rtftext();
     const auto describe = [window] {
+        // A recovered document not saved yet keeps naming its old file, still to be confirmed.
+        if (window->SavedName == QLatin1String("%none%") && !window->RecoveredFrom.isEmpty())
+            return recovery::Description{window->windowTitle(), window->RecoveredFrom, window->RecoveredFormat};
         return recovery::Description{window->windowTitle(), window->SavedName, window->SavedFormat};
     };
     window->journal = new recovery::DocumentJournal(rtftext->document(), *journals_, describe,
@@ -40,17 +48,27 @@ void MainWindow::recoverDocuments(const QList<recovery::JournalEntry> &recover,
         DocumentWindow *window = activeDocumentWindow();
         if (!window)
             return;
+        QString failure;
         try {
             window->rtftext()->Load(entry.rtfPath(), 0, 5);
         } catch (const platform::ControlError &error) {
-            platform::MsgBox(QStringLiteral("Can't recover %1\n%2").arg(recovery::entryTitle(entry), error.description));
-            continue; // its journal stays for another try
+            failure = error.description;
+        } catch (const std::exception &error) {
+            failure = QString::fromLocal8Bit(error.what());
+        }
+        if (!failure.isEmpty()) {
+            // The empty window goes; the journal stays for another try.
+            SkipClosePrompt = true;
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+                sub->close();
+            platform::MsgBox(QStringLiteral("Can't recover %1\n%2").arg(recovery::entryTitle(entry), failure));
+            continue;
         }
         const recovery::Description &d = entry.description;
         if (!d.savedName.isEmpty() && d.savedName != QLatin1String("%none%")) {
-            window->SavedName = d.savedName;
-            window->SavedFormat = d.savedFormat;
-            setDocumentCaption(window, d.savedName);
+            window->RecoveredFrom = d.savedName;
+            window->RecoveredFormat = d.savedFormat;
+            setDocumentCaption(window, QStringLiteral("%1 (recovered)").arg(QFileInfo(d.savedName).fileName()));
         }
         // Not saved anywhere yet: the close prompt asks, and the new journal
         // holds it before the old one goes.

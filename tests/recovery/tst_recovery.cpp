@@ -13,7 +13,10 @@
 #include "support/MessageRecorder.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,6 +26,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using recovery::DocumentJournal;
 using recovery::Session;
@@ -59,10 +67,30 @@ int typeThenDie(const QString &keys)
     platform::TextControl *doc = window.activeDocument();
     for (QChar key : keys)
         doc->typeKey(platform::KeyCode(key.unicode()));
-    QTest::qWaitFor([&] { return !journalFiles(recovery::journalFolder()).isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !journalFiles(recovery::journalFolder()).isEmpty(); }, 5000);
     QTest::qWait(kLongestMs * 3);
     std::raise(SIGKILL);
     return 1;
+}
+
+// Leaves a lock as an editor that was killed leaves it: taken by a process
+// that has ended since.
+void lockedByEndedProcess(const QString &path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(path);
+        ::_exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 // Starts this test program as such a child and waits for it to die.
@@ -71,6 +99,26 @@ bool childTypedAndKilled(const QString &keys)
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--type-then-die"), keys});
     return child.waitForFinished(30000) && child.exitStatus() == QProcess::CrashExit;
+}
+
+// A journal an editor that is gone left behind: its session holds no lock.
+const QString kGoneSession = QStringLiteral("0badc0ffee0000000000000000000000");
+
+void leaveJournal(const QString &folder, const QByteArray &description, const QByteArray &rtf)
+{
+    QDir().mkpath(folder);
+    const QString base = folder + QLatin1Char('/') + kGoneSession + QStringLiteral("_1");
+    writeBytes(base + QStringLiteral(".json"), description);
+    writeBytes(base + QStringLiteral(".rtf"), rtf);
+}
+
+// Run as a child: prints how many journals are offered, in the state
+// folder it is given. A child, so that a journal that blocks the reading
+// shows as a time-out, not as a test that never ends.
+int listOrphans()
+{
+    std::printf("%d\n", int(Session().orphans().size()));
+    return 0;
 }
 
 recovery::RecoveryWindow *offer(shell::MainWindow &window)
@@ -92,6 +140,11 @@ private slots:
     void killedEditorsTextIsOffered();
     void cleanCloseLeavesNoJournal_data();
     void cleanCloseLeavesNoJournal();
+    void journalsAreTheUsersAlone();
+    void strangeJournalsNeitherBlockNorStay_data();
+    void strangeJournalsNeitherBlockNorStay();
+    void recoveredDocumentAsksBeforeItsOldFile_data();
+    void recoveredDocumentAsksBeforeItsOldFile();
 };
 
 void RecoveryTest::initTestCase()
@@ -274,9 +327,133 @@ void RecoveryTest::cleanCloseLeavesNoJournal()
     QCOMPARE(Session().orphans().size(), 0);
 }
 
+void RecoveryTest::journalsAreTheUsersAlone()
+{
+    Folder folder;
+    Session session;
+    QTextDocument document;
+    DocumentJournal journal(&document, session, [] { return recovery::Description{}; }, [] { return rtf::PageSetup{}; });
+    QTextCursor(&document).insertText(QStringLiteral("a private letter"));
+    journal.writeNow();
+    session.flush();
+    const QStringList files = journalFiles(folder.path());
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(modeOf(folder.path()), 0700);
+    for (const QString &file : files)
+        QCOMPARE(modeOf(QDir(folder.path()).filePath(file)), 0600);
+}
+
+void RecoveryTest::strangeJournalsNeitherBlockNorStay_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<QStringList>("left"); // of the gone editor's files
+    const QString json = kGoneSession + QStringLiteral("_1.json");
+    const QString rtf = kGoneSession + QStringLiteral("_1.rtf");
+    const QString lock = kGoneSession + QStringLiteral(".lock");
+    QTest::newRow("a journal as it should be is offered") << "sound" << 1 << QStringList{json, rtf};
+    QTest::newRow("a description that is a link to a pipe") << "json to pipe" << 0 << QStringList{json, rtf};
+    QTest::newRow("a lock that is a link to a pipe") << "lock to pipe" << 0 << QStringList{lock, json, rtf};
+    QTest::newRow("a lock that is a link to an endless device") << "lock to zero" << 0 << QStringList{lock, json, rtf};
+    QTest::newRow("an empty journal goes") << "empty" << 0 << QStringList();
+    QTest::newRow("a description no editor writes goes") << "long description" << 0 << QStringList();
+    QTest::newRow("the lock of a gone editor without journals goes") << "lock only" << 0 << QStringList();
+}
+
+void RecoveryTest::strangeJournalsNeitherBlockNorStay()
+{
+    QFETCH(QString, how);
+    QFETCH(int, offered);
+    QFETCH(QStringList, left);
+    Folder folder;
+    const QString f = folder.path();
+    const QByteArray description = R"({"caption":"Document 1","savedName":"%none%","savedFormat":"%none%"})";
+    const QByteArray document = "{\\rtf1\\ansi hello\\par}";
+    const QString scratch = folder.dir.filePath(QStringLiteral("scratch"));
+    QVERIFY(QDir().mkpath(scratch));
+    const QByteArray fifo = QFile::encodeName(scratch + QStringLiteral("/fifo"));
+    leaveJournal(f, description, document);
+    const QString json = f + QLatin1Char('/') + kGoneSession + QStringLiteral("_1.json");
+    const QString lock = f + QLatin1Char('/') + kGoneSession + QStringLiteral(".lock");
+    if (how == QLatin1String("json to pipe")) {
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+        QVERIFY(QFile::remove(json) && QFile::link(QFile::decodeName(fifo), json));
+    } else if (how == QLatin1String("lock to pipe")) {
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+        QVERIFY(QFile::link(QFile::decodeName(fifo), lock));
+    } else if (how == QLatin1String("lock to zero")) {
+        // A device of its own, the same as /dev/zero: the real one is never put at risk.
+        const QString zero = scratch + QStringLiteral("/zero");
+        if (::mknod(QFile::encodeName(zero).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+            QSKIP("making a device node needs root");
+        QVERIFY(QFile::link(zero, lock));
+    } else if (how == QLatin1String("empty")) {
+        leaveJournal(f, description, QByteArray());
+    } else if (how == QLatin1String("long description")) {
+        leaveJournal(f, QByteArray(70 * 1024, ' ') + description, document);
+    } else if (how == QLatin1String("lock only")) {
+        QVERIFY(QFile::remove(json) && QFile::remove(f + QLatin1Char('/') + kGoneSession + QStringLiteral("_1.rtf")));
+        lockedByEndedProcess(lock);
+    }
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--list-orphans")});
+    const bool finished = child.waitForFinished(10000);
+    if (!finished)
+        child.kill();
+    QVERIFY2(finished, "reading the journals blocked");
+    QCOMPARE(child.readAllStandardOutput().trimmed().toInt(), offered);
+    QStringList gone = QDir(f).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    gone.removeIf([](const QString &name) { return !name.startsWith(kGoneSession); });
+    QCOMPARE(gone, left);
+}
+
+void RecoveryTest::recoveredDocumentAsksBeforeItsOldFile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes: saved to the old file") << int(platform::MsgResult::Yes);
+    QTest::newRow("cancel: nothing written") << int(platform::MsgResult::Cancel);
+}
+
+void RecoveryTest::recoveredDocumentAsksBeforeItsOldFile()
+{
+    QFETCH(int, answer);
+    Folder folder;
+    // Whoever wrote the journal named this file; the user has the last word.
+    const QString old = folder.dir.filePath(QStringLiteral("letter.rtf"));
+    leaveJournal(folder.path(),
+                 QJsonDocument(QJsonObject{{"caption", "letter.rtf"}, {"savedName", old}, {"savedFormat", "5"}})
+                     .toJson(QJsonDocument::Compact),
+                 "{\\rtf1\\ansi recovered text\\par}");
+    shell::MainWindow window;
+    window.load();
+    recovery::RecoveryWindow *shown = offer(window);
+    QVERIFY(shown);
+    QTest::mouseClick(shown->recoverButton(), Qt::LeftButton);
+    shell::DocumentWindow *recovered = window.activeDocumentWindow();
+    QVERIFY(recovered->rtftext()->Text().startsWith(QStringLiteral("recovered text")));
+    QCOMPARE(recovered->SavedName, QStringLiteral("%none%"));
+    QVERIFY(recovered->windowTitle().contains(QStringLiteral("letter.rtf")));
+
+    {
+        MessageRecorder reply{platform::MsgResult(answer)};
+        window.FileSave();
+        QCOMPARE(reply.shown.size(), 1);
+        QVERIFY(reply.shown.first().text.contains(old)); // the path is shown before anything is written
+    }
+    const bool yes = answer == int(platform::MsgResult::Yes);
+    QCOMPARE(QFileInfo::exists(old), yes);
+    QCOMPARE(recovered->SavedName, yes ? old : QStringLiteral("%none%"));
+    recovered->rtftext()->document()->setModified(false);
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--list-orphans") == 0) {
+        QStandardPaths::setTestModeEnabled(true);
+        return listOrphans();
+    }
     if (argc == 3 && qstrcmp(argv[1], "--type-then-die") == 0) {
         QStandardPaths::setTestModeEnabled(true);
         platform::registerBundledFonts();
