@@ -82,7 +82,13 @@ bool readKeys(const QString &path, QByteArray &keys, QString &error)
         error = QStringLiteral("cannot read standard input: %1").arg(input.errorString());
         return false;
     }
-    keys = input.read(kMaxKeys + 1);
+    // A pipe gives what has been written so far at each read: read on to its end.
+    while (keys.size() <= kMaxKeys) {
+        const QByteArray more = input.read(kMaxKeys + 1 - keys.size());
+        if (more.isEmpty())
+            break;
+        keys.append(more);
+    }
     if (keys.size() > kMaxKeys) {
         error = QStringLiteral("standard input holds more than %1 keys").arg(platform::filesystem::sizeText(kMaxKeys));
         return false;

@@ -8,6 +8,8 @@ private slots:
     void typesKeys_data();
     void typesKeys();
     void readsAKeyFile();
+    void readsAPipeToItsEnd_data();
+    void readsAPipeToItsEnd();
     void badArguments_data();
     void badArguments();
 
@@ -72,6 +74,35 @@ void TestTypeCommand::readsAKeyFile()
     const Result r = run({keys.fileName()}, "ignored");
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("116 122 232 102 169\n"));
+}
+
+void TestTypeCommand::readsAPipeToItsEnd_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces"); // written a moment apart
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("a word written in two pieces")
+        << QList<QByteArray>{"vaNa", "kkam"} << QByteArray("116 122 232 102 169\n");
+    // More than a pipe holds at once: 70,000 Enters make as many paragraphs more.
+    QTest::newRow("more than a pipe's buffer")
+        << QList<QByteArray>{QByteArray(70000, '\n'), "ka"} << QByteArray(70000, '\n') + "102\n";
+}
+
+void TestTypeCommand::readsAPipeToItsEnd()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QByteArray, output);
+    QProcess p;
+    p.start(QStringLiteral(QUILLORA_BINARY), {QStringLiteral("type")});
+    QVERIFY(p.waitForStarted());
+    for (const QByteArray &piece : pieces) {
+        p.write(piece);
+        QVERIFY(p.waitForBytesWritten(30000));
+        QThread::msleep(300);
+    }
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput(), output);
 }
 
 void TestTypeCommand::badArguments_data()
