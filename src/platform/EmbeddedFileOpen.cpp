@@ -50,8 +50,19 @@ QTemporaryDir &openedFiles()
 
 } // namespace
 
-bool isRunnableFile(const QString &fileName, const QByteArray &bytes)
+QString embeddedFileName(const QString &fileName)
 {
+    QString name = fileName;
+    for (QChar &c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
+bool isRunnableFile(const QString &givenName, const QByteArray &bytes)
+{
+    const QString fileName = embeddedFileName(givenName);
     const QMimeDatabase mimes;
     if (fileName.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive) || bytes.startsWith("#!")
         || bytes.startsWith("\x7F" "ELF") || bytes.startsWith("MZ"))
@@ -79,7 +90,7 @@ bool openEmbeddedFile(const QString &fileName, const QByteArray &bytes, QString 
     // Each opening in a folder of its own, so that two files of one name never meet.
     static int openings = 0;
     const QString folder = QDir(dir.path()).filePath(QString::number(++openings));
-    QString name = QFileInfo(fileName).fileName();
+    QString name = QFileInfo(embeddedFileName(fileName)).fileName();
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         name = QStringLiteral("object");
     QFile file(QDir(folder).filePath(name));

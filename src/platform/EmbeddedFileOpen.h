@@ -8,6 +8,11 @@
 
 namespace platform {
 
+// The name an embedded file is shown, checked and written under: NUL and
+// the other control characters become '_', so that no check reads a name
+// that the file system would then cut short.
+QString embeddedFileName(const QString &fileName);
+
 // Whether a file of this name and content is a program or launcher that
 // must not be opened from a document.
 bool isRunnableFile(const QString &fileName, const QByteArray &bytes);

@@ -9,6 +9,7 @@
 #include "platform/EmbeddedFileOpen.h"
 #include "platform/Messages.h"
 #include "platform/ObjectPainter.h"
+#include "platform/layout/ParagraphText.h"
 #include "platform/rtf/DocumentObjects.h"
 #include "platform/rtf/Units.h"
 
@@ -312,7 +313,7 @@ void TextControl::OpenObject(int position)
     if (!object || object->kind != rtf::ObjectKind::File)
         return;
     const QByteArray bytes = rtf::fileBytes(*document(), object->data);
-    const QString name = object->fileName.isEmpty() ? QStringLiteral("object") : object->fileName;
+    const QString name = object->fileName.isEmpty() ? QStringLiteral("object") : embeddedFileName(object->fileName);
     if (isRunnableFile(name, bytes)) {
         MsgBox(QStringLiteral("\"%1\" is a program or launcher. Programs are not run from a document.").arg(name),
                MsgButtons::OK, MsgIcon::Exclamation);
@@ -331,13 +332,16 @@ void TextControl::noteObjectsAdded(int from, int to)
 {
     if (mayHaveFixed_)
         return;
+    // Only the stretch that changed is looked at: a key in a long paragraph
+    // must not walk the whole paragraph.
     for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().objectType() == rtf::kFixedObject) {
-                mayHaveFixed_ = true;
-                return;
-            }
+        const int textLength = block.length() - 1;
+        const int start = std::clamp(from - block.position(), 0, textLength);
+        const int end = std::clamp(to - block.position(), 0, textLength);
+        if (end > start && layout::holdsObjectOfType(block, start, end, rtf::kFixedObject)) {
+            mayHaveFixed_ = true;
+            return;
         }
     }
 }

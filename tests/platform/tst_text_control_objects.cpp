@@ -14,6 +14,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScrollBar>
@@ -553,13 +555,21 @@ void TestTextControlObjects::openingAnEmbeddedFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("answer"); // MsgResult to the question
     QTest::addColumn<bool>("asked");
-    QTest::addColumn<bool>("opened");
-    QTest::newRow("yes opens it") << "letter.txt" << QByteArray("dear friend") << int(platform::MsgResult::Yes) << true << true;
-    QTest::newRow("no leaves it") << "letter.txt" << QByteArray("dear friend") << int(platform::MsgResult::No) << true << false;
-    QTest::newRow("a launcher is never opened") << "run.desktop" << QByteArray("[Desktop Entry]\nExec=rm -rf ~\n")
-                                                << int(platform::MsgResult::Yes) << false << false;
-    QTest::newRow("a script is never opened") << "notes.txt" << QByteArray("#!/bin/sh\nrm -rf ~\n")
-                                              << int(platform::MsgResult::Yes) << false << false;
+    QTest::addColumn<QString>("heldName"); // the name the document holds, when not the file's
+    QTest::addColumn<QString>("openedAs"); // the name of the file given to the desktop; empty: none
+    const QByteArray launcher("[Desktop Entry]\nExec=rm -rf ~\n");
+    const int yes = int(platform::MsgResult::Yes);
+    QTest::newRow("yes opens it") << "letter.txt" << QByteArray("dear friend") << yes << true << QString() << "letter.txt";
+    QTest::newRow("no leaves it") << "letter.txt" << QByteArray("dear friend") << int(platform::MsgResult::No) << true
+                                  << QString() << QString();
+    QTest::newRow("a launcher is never opened") << "run.desktop" << launcher << yes << false << QString() << QString();
+    QTest::newRow("a script is never opened") << "notes.txt" << QByteArray("#!/bin/sh\nrm -rf ~\n") << yes << false
+                                              << QString() << QString();
+    // A NUL would cut the name short on the disk, to a launcher's: it is
+    // checked and written as a harmless name instead.
+    QTest::newRow("a launcher's name hidden behind a NUL")
+        << "run.txt" << QByteArray("Exec=rm -rf ~\n") << yes << true
+        << QStringLiteral("evil.desktop") + QChar(0) + QStringLiteral(".txt") << "evil.desktop_.txt";
 }
 
 void TestTextControlObjects::openingAnEmbeddedFile()
@@ -568,14 +578,24 @@ void TestTextControlObjects::openingAnEmbeddedFile()
     QFETCH(QByteArray, bytes);
     QFETCH(int, answer);
     QFETCH(bool, asked);
-    QFETCH(bool, opened);
+    QFETCH(QString, heldName);
+    QFETCH(QString, openedAs);
     platform::TextControl c;
     c.ObjectInsertAsChar(1, file(name, bytes), -1, 100, 100, 0, 0);
+    if (!heldName.isEmpty()) {
+        rtf::DocumentObject held = *objectAt(c, 0);
+        held.fileName = heldName;
+        QTextCursor at(c.document());
+        at.setPosition(1, QTextCursor::KeepAnchor);
+        at.setCharFormat(held.format());
+    }
     QByteArray openedBytes;
+    QStringList onDisk;
     bool calls = false;
     platform::setDesktopOpener([&](const QString &path) {
         calls = true;
         openedBytes = fileBytes(path);
+        onDisk = QDir(QFileInfo(path).path()).entryList(QDir::Files);
         // Only its owner may read it, and nobody run it.
         return QFileInfo(path).permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                  | QFileDevice::ReadUser | QFileDevice::WriteUser);
@@ -584,9 +604,11 @@ void TestTextControlObjects::openingAnEmbeddedFile()
     c.OpenObject(0);
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().buttons == platform::MsgButtons::YesNo, asked);
-    QCOMPARE(calls, opened);
-    if (opened)
+    QCOMPARE(calls, !openedAs.isEmpty());
+    if (calls) {
         QCOMPARE(openedBytes, bytes);
+        QCOMPARE(onDisk, QStringList{openedAs});
+    }
 }
 
 void TestTextControlObjects::copyAndPasteCarryObjects()
