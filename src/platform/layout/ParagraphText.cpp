@@ -69,4 +69,17 @@ bool holdsObject(const QTextBlock &block, int from, int to)
     return found;
 }
 
+bool holdsObjectOfType(const QTextBlock &block, int from, int to, int objectType)
+{
+    bool found = false;
+    const QTextDocumentPrivate *document = QTextDocumentPrivate::get(block);
+    const QString buffer = document->buffer();
+    forEachPiece(block, from, to, [&](const auto &it, int a, int b) {
+        if (!found && QStringView(buffer).mid(it->stringPosition + (a - it.position()), b - a)
+                          .contains(QChar::ObjectReplacementCharacter))
+            found = document->formatCollection()->charFormat(it->format).objectType() == objectType;
+    });
+    return found;
+}
+
 } // namespace platform::layout

@@ -17,4 +17,8 @@ QList<QTextLayout::FormatRange> paragraphFormats(const QTextBlock &block, int fr
 // Whether that stretch holds an object standing in the line (an image).
 bool holdsObject(const QTextBlock &block, int from, int to);
 
+// Whether that stretch holds an object of the given kind (`objectType` of
+// its character format).
+bool holdsObjectOfType(const QTextBlock &block, int from, int to, int objectType);
+
 } // namespace platform::layout
