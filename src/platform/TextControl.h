@@ -446,6 +446,9 @@ private:
     // Set once a fixed object may be in the document: until then painting
     // looks for none.
     bool mayHaveFixed_ = false;
+    // A file is being read: the pages are cut once it is in and laid out at
+    // its own page's width, not after every step of the reading.
+    bool loading_ = false;
     // Set while selecting a fixed object, whose anchor may lie far from it:
     // the view stays where the user clicked.
     bool holdView_ = false;

@@ -18,12 +18,15 @@ void TextControl::Load(const QString &path, int, int format)
         const bool hadFixed = mayHaveFixed_;
         // Reading the file notes any fixed object it holds.
         mayHaveFixed_ = false;
+        loading_ = true;
         try {
             loaded = documents::load(*document(), path, format);
         } catch (...) {
             mayHaveFixed_ = hadFixed;
+            loading_ = false;
             throw;
         }
+        loading_ = false;
     }
     page_ = loaded.page;
     // A document that links its pictures goes on linking them when saved.

@@ -113,6 +113,8 @@ void TextControl::applyPageToDocument()
 
 void TextControl::documentSizeChanged()
 {
+    if (loading_)
+        return;
     const int pagesBefore = shownPages_;
     updateScrollBars();
     // A page added or taken away moves the desk below it.
@@ -143,7 +145,7 @@ QPointF TextControl::scrollOffset() const
 
 void TextControl::repaintDocumentRect(const QRectF &documentRect)
 {
-    if (!documentRect.isValid()) {
+    if (loading_ || !documentRect.isValid()) {
         viewport()->update();
         return;
     }

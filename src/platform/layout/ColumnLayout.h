@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::layout {
@@ -86,6 +87,11 @@ private:
     // whole, and tables gone from the document are let go.
     void reviewTables(int from, int to);
     void layOutTables(int from, int to);
+    // The tables of the column whose text reaches from `from` to `to`, found
+    // by a search in document order.
+    QList<QTextTable *> tablesReaching(int from, int to) const;
+    TableBox *takeOn(QTextTable *table);
+    void letGo(TableBox *box);
     // A key inside one cell of a table laid out here: that cell's paragraphs
     // are laid out again, and Qt's layout hears of nothing inside the table.
     bool editedInCell(int from, int length);
@@ -116,6 +122,9 @@ private:
     std::unique_ptr<QtLayout> qt_;
     std::vector<Room *> rooms_; // in document order
     std::vector<std::unique_ptr<TableBox>> tables_;
+    // The same tables by their frame: finding a paragraph's table must not
+    // walk them all, as page cutting asks for every paragraph.
+    std::unordered_map<const QTextFrame *, TableBox *> boxOfFrame_;
     mutable std::vector<double> roomBefore_; // running sums of the rooms, one more than rooms_
     mutable std::vector<double> anchors_;    // Qt's y where each one's room goes, -1 until asked
     mutable bool roomDirty_ = true;

@@ -34,18 +34,19 @@ bool overlaps(const QTextTable *table, int from, int to)
 
 TableBox *ColumnLayout::tableBox(const QTextFrame *frame) const
 {
-    if (!frame || tables_.empty())
+    if (!frame || boxOfFrame_.empty())
         return nullptr;
-    for (const auto &box : tables_) {
-        if (box->table() == frame)
-            return box.get();
-    }
-    return nullptr;
+    const auto it = boxOfFrame_.find(frame);
+    // A table gone from the document may leave its address to a new frame
+    // until the next change lets its box go.
+    return it != boxOfFrame_.end() && it->second->table() == frame ? it->second : nullptr;
 }
 
 TableBox *ColumnLayout::tableOf(const QTextBlock &block) const
 {
-    if (tables_.empty() || !block.isValid())
+    // The paragraphs of the tables laid out here are hidden from Qt's
+    // layout: a shown one is in none of them, and needs no search.
+    if (tables_.empty() || !block.isValid() || block.isVisible())
         return nullptr;
     return tableBox(document()->frameAt(block.position()));
 }
@@ -92,33 +93,63 @@ double ColumnLayout::scaling() const
     return device && device->logicalDpiY() != 96 ? device->logicalDpiY() / 96.0 : 1.0;
 }
 
+QList<QTextTable *> ColumnLayout::tablesReaching(int from, int to) const
+{
+    QList<QTextTable *> reaching;
+    const QList<QTextFrame *> frames = document()->rootFrame()->childFrames();
+    // Frames go in document order: the first that may reach `from` is found
+    // by a search, and the walk ends past `to`.
+    auto it = std::lower_bound(frames.begin(), frames.end(), from,
+                               [](const QTextFrame *f, int position) { return f->lastPosition() + 1 < position; });
+    for (; it != frames.end() && (*it)->firstPosition() - 1 <= to; ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(*it); table && overlaps(table, from, to))
+            reaching.append(table);
+    }
+    return reaching;
+}
+
+TableBox *ColumnLayout::takeOn(QTextTable *table)
+{
+    tables_.push_back(std::make_unique<TableBox>(table));
+    TableBox *box = tables_.back().get();
+    boxOfFrame_[table] = box;
+    rooms_.insert(rooms_.begin() + indexOf(box->firstBlock()), box);
+    return box;
+}
+
+void ColumnLayout::letGo(TableBox *box)
+{
+    rooms_.erase(std::find(rooms_.begin(), rooms_.end(), box));
+    for (auto it = boxOfFrame_.begin(); it != boxOfFrame_.end(); ++it) {
+        if (it->second == box) {
+            boxOfFrame_.erase(it);
+            break;
+        }
+    }
+    tables_.erase(std::find_if(tables_.begin(), tables_.end(),
+                               [box](const std::unique_ptr<TableBox> &b) { return b.get() == box; }));
+}
+
 void ColumnLayout::reviewTables(int from, int to)
 {
     // Tables gone from the document (an undone insert) go from here.
-    const auto gone = std::remove_if(tables_.begin(), tables_.end(), [this](const std::unique_ptr<TableBox> &box) {
-        if (box->table())
-            return false;
-        rooms_.erase(std::find(rooms_.begin(), rooms_.end(), box.get()));
-        return true;
-    });
-    if (gone != tables_.end()) {
-        tables_.erase(gone, tables_.end());
-        roomDirty_ = true;
+    std::vector<TableBox *> gone;
+    for (const auto &box : tables_) {
+        if (!box->table())
+            gone.push_back(box.get());
     }
-    for (QTextFrame *frame : document()->rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table || !overlaps(table, from, to))
-            continue;
+    for (TableBox *box : gone)
+        letGo(box);
+    if (!gone.empty())
+        roomDirty_ = true;
+    for (QTextTable *table : tablesReaching(from, to)) {
         TableBox *box = tableBox(table);
         const bool wanted = ownable(table);
         if (wanted && !box) {
-            tables_.push_back(std::make_unique<TableBox>(table));
-            box = tables_.back().get();
-            rooms_.insert(rooms_.begin() + indexOf(box->firstBlock()), box);
+            box = takeOn(table);
         } else if (!wanted && box) {
-            rooms_.erase(std::find(rooms_.begin(), rooms_.end(), box));
-            tables_.erase(std::find_if(tables_.begin(), tables_.end(),
-                                       [box](const std::unique_ptr<TableBox> &b) { return b.get() == box; }));
+            letGo(box);
+            box = nullptr;
         }
         // New paragraphs of a table kept here are hidden from Qt's layout too.
         setTableVisible(table, !wanted);
@@ -133,17 +164,26 @@ void ColumnLayout::reviewTables(int from, int to)
 
 void ColumnLayout::layOutTables(int from, int to)
 {
-    for (const auto &box : tables_) {
-        QTextTable *table = box->table();
-        if (!overlaps(table, from, to))
+    std::vector<TableBox *> laid;
+    for (QTextTable *table : tablesReaching(from, to)) {
+        TableBox *box = tableBox(table);
+        if (!box)
             continue;
         const QRectF inner = qt_->tableBoundingRect(table);
         box->left = inner.left();
         box->innerHeight = inner.height();
         box->layoutAll(roomWidth(), scaling());
-        roomDirty_ = true;
-        emit update(QRectF(0, topOf(indexOf(box.get())) + box->spacingAbove, kEverywhere, box->height()));
+        laid.push_back(box);
     }
+    if (laid.empty())
+        return;
+    roomDirty_ = true;
+    // One repaint for them all: each one told apart would have the views cut
+    // the whole document into pages again, once a table.
+    const auto topOfBox = [this](TableBox *box) { return topOf(indexOf(box)) + box->spacingAbove; };
+    const double top = topOfBox(laid.front());
+    const double bottom = topOfBox(laid.back()) + laid.back()->height();
+    emit update(QRectF(0, top, kEverywhere, std::max(bottom, top + 1) - top));
 }
 
 void ColumnLayout::tellQtOfTables()
