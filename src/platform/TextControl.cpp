@@ -19,6 +19,9 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <algorithm>
+#include <limits>
+
 namespace platform {
 namespace {
 
@@ -499,6 +502,34 @@ void TextControl::SelectAll()
     selectAll();
 }
 
+namespace {
+
+// The top of a table row's text, as the layout places it.
+qreal rowTop(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+{
+    return layout->blockBoundingRect(table->cellAt(row, 0).firstCursorPosition().block()).top();
+}
+
+// The frames of the document's column whose text may show in `visible`:
+// the paint asks about those alone, whatever the number of tables.
+QList<QTextFrame *> framesIn(QTextDocument *document, const QRectF &visible)
+{
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const int top = layout->hitTest(visible.topLeft(), Qt::FuzzyHit);
+    const int foot = layout->hitTest(visible.bottomRight(), Qt::FuzzyHit);
+    const int from = top < 0 ? 0 : top - 1;
+    const int to = foot < 0 ? std::numeric_limits<int>::max() : foot + 1;
+    const QList<QTextFrame *> frames = document->rootFrame()->childFrames();
+    auto it = std::lower_bound(frames.begin(), frames.end(), from,
+                               [](const QTextFrame *f, int position) { return f->lastPosition() < position; });
+    QList<QTextFrame *> in;
+    for (; it != frames.end() && (*it)->firstPosition() <= to; ++it)
+        in.append(*it);
+    return in;
+}
+
+} // namespace
+
 void TextControl::paintGridLines(QPainter &painter, const QRectF &visible)
 {
     // The layout gives the table's outline and each cell's text; a cell's
@@ -506,7 +537,7 @@ void TextControl::paintGridLines(QPainter &painter, const QRectF &visible)
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
     painter.setPen(QPen(QColor(192, 192, 192), 0));
 
-    QList<QTextFrame *> frames = document()->rootFrame()->childFrames();
+    QList<QTextFrame *> frames = framesIn(document(), visible);
     while (!frames.isEmpty()) {
         QTextFrame *frame = frames.takeFirst();
         frames += frame->childFrames();
@@ -524,16 +555,41 @@ void TextControl::paintGridLines(QPainter &painter, const QRectF &visible)
         }
         const QTextTableFormat format = table->format();
         const qreal gap = format.cellSpacing() / 2 + format.cellPadding() + format.border();
-        // Cells of one row share its top and bottom, whatever their text's height.
+        // Only the rows in view are measured: the first whose next row starts
+        // below the view's top, to the last that starts above its foot.
         const int rows = table->rows();
+        int firstRow = 0, endRow = rows;
+        {
+            int lo = 1, hi = rows;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (rowTop(layout, table, mid) - gap <= visible.top())
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            firstRow = lo - 1;
+            lo = firstRow, hi = rows;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (rowTop(layout, table, mid) - gap <= visible.bottom())
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            endRow = std::max(lo, firstRow + 1);
+        }
+        // Cells of one row share its top and bottom, whatever their text's height.
         QVector<qreal> top(rows, outline.bottom());
         QVector<qreal> bottom(rows, outline.top());
         QVector<QPair<QTextTableCell, QRectF>> cells;
-        for (int row = 0; row < rows; ++row) {
+        for (int row = firstRow; row < endRow; ++row) {
             for (int column = 0; column < table->columns(); ++column) {
                 const QTextTableCell cell = table->cellAt(row, column);
-                if (cell.row() != row || cell.column() != column)
-                    continue; // covered by a spanning cell
+                // A spanning cell is taken at its own row, or at the first row
+                // in view when it starts above it.
+                if (cell.column() != column || (cell.row() != row && row != firstRow))
+                    continue;
                 QRectF text;
                 for (auto it = cell.begin(); !it.atEnd(); ++it) {
                     const QTextBlock block = it.currentBlock();
@@ -542,8 +598,8 @@ void TextControl::paintGridLines(QPainter &painter, const QRectF &visible)
                 }
                 if (text.isNull())
                     continue;
-                const int last = std::min(rows, row + cell.rowSpan()) - 1;
-                top[row] = std::min(top[row], text.top() - gap);
+                const int last = std::min(rows, cell.row() + cell.rowSpan()) - 1;
+                top[cell.row()] = std::min(top[cell.row()], text.top() - gap);
                 bottom[last] = std::max(bottom[last], text.bottom() + gap);
                 cells.append({cell, text});
             }
