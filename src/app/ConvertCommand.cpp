@@ -6,6 +6,8 @@
 #include "platform/TamilRuns.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -69,6 +71,10 @@ int runConvertCommand(const QStringList &arguments)
                                          options.script);
     } catch (const platform::ControlError &e) {
         return inputError(e.description);
+    } catch (const std::bad_alloc &) {
+        return inputError(QStringLiteral("%1 is too large to convert in the memory there is").arg(options.input));
+    } catch (const std::exception &e) {
+        return inputError(QStringLiteral("%1 could not be converted: %2").arg(options.input, QString::fromLocal8Bit(e.what())));
     }
     // What a reader skipped, guessed or left out is worth knowing; the
     // document is still worth having.

@@ -1,4 +1,6 @@
 #include "Reader.h"
+#include "platform/ControlError.h"
+#include "platform/FileSystem.h"
 #include "FontFace.h"
 
 #include "ControlWords.h"
@@ -30,7 +32,9 @@ constexpr int kMaxPropertyValue = 1024;
 // An embedded file larger than this is left to the object's result picture.
 constexpr qsizetype kMaxObjectData = 128LL * 1024 * 1024;
 // A linked picture's file is read only up to this size.
-constexpr qint64 kMaxLinkedPicture = 256LL * 1024 * 1024;
+// What the linked pictures of one document may take together, as a web
+// page's pictures may.
+constexpr qint64 kMaxLinkedPictures = 256LL * 1024 * 1024;
 
 void appendBounded(QByteArray &to, std::string_view bytes, qsizetype limit)
 {
@@ -328,26 +332,52 @@ QByteArray Reader::linkedPicture(const QString &target)
         warn(QStringLiteral("A picture linked to %1 is not fetched.").arg(target));
         return {};
     }
-    QFileInfo info(path);
-    if (info.isRelative()) {
-        if (options_.folder.isEmpty()) {
-            warn(QStringLiteral("A linked picture was not found: %1").arg(target));
-            return {};
-        }
-        info = QFileInfo(QDir(options_.folder), path);
+    // Only a file in the document's folder or below is read, as for a web
+    // page: a document from anyone must not show (and a save or PDF then
+    // carry) a private picture from elsewhere on the disk. A pasted document
+    // has no folder, and loads no picture by name.
+    const QString file = fileInFolder(path);
+    if (file.isEmpty()) {
+        warn(QStringLiteral("A picture linked outside the document's folder is not read: %1").arg(target));
+        return {};
     }
-    QFile file(info.absoluteFilePath());
-    if (!info.isFile() || info.size() > kMaxLinkedPicture || !file.open(QIODevice::ReadOnly)) {
+    qint64 size = 0;
+    if (platform::filesystem::kindOf(file, &size) == platform::filesystem::Kind::Regular
+        && size > kMaxLinkedPictures - linkedBytes_) {
+        warn(QStringLiteral("The linked pictures take more than %1 MB; %2 is not read.")
+                 .arg(kMaxLinkedPictures >> 20)
+                 .arg(target));
+        return {};
+    }
+    QByteArray read;
+    try {
+        read = platform::filesystem::readRegularFile(file, kMaxLinkedPictures - linkedBytes_);
+    } catch (const platform::ControlError &) {
         warn(QStringLiteral("A linked picture was not found: %1").arg(target));
         return {};
     }
-    const QByteArray bytes = storablePicture(file.read(kMaxLinkedPicture));
+    linkedBytes_ += read.size();
+    const QByteArray bytes = storablePicture(read);
     if (bytes.isEmpty()) {
         warn(QStringLiteral("A linked file is no picture: %1").arg(target));
         return {};
     }
-    link_.path = info.absoluteFilePath();
+    link_.path = file;
     return bytes;
+}
+
+QString Reader::fileInFolder(const QString &path) const
+{
+    if (options_.folder.isEmpty())
+        return {};
+    const QFileInfo folder(options_.folder);
+    const QString root = folder.canonicalFilePath();
+    const QFileInfo info = QFileInfo(path).isRelative() ? QFileInfo(QDir(options_.folder), path) : QFileInfo(path);
+    // Links and ".." are resolved first: the file itself must lie inside.
+    const QString real = info.canonicalFilePath();
+    if (root.isEmpty() || real.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
+        return {};
+    return real;
 }
 
 // ---- control words ----

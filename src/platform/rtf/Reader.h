@@ -54,6 +54,9 @@ private:
     void fieldInstructionEnd();
     // The bytes of a picture a field links to, or empty after a warning.
     QByteArray linkedPicture(const QString &target);
+    // The file a linked picture's name leads to, when it lies in the
+    // document's folder or below; else empty.
+    QString fileInFolder(const QString &path) const;
     void insertObject(const DocumentObject &object);
     void text(std::string_view bytes);
     void hexByte(unsigned char byte);
@@ -130,6 +133,7 @@ private:
     mutable std::size_t nextCacheSlot_ = 0;
 
     ReadResult result_;
+    qint64 linkedBytes_ = 0; // read for linked pictures so far
     QSet<QString> warned_;
 };
 

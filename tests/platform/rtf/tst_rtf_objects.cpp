@@ -4,6 +4,7 @@
 // borders, shading and merged cells, and paragraph spacing and breaks; and
 // the same structures as other writers put them.
 #include "RtfTestSupport.h"
+#include "support/Files.h"
 #include "platform/rtf/DocumentObjects.h"
 #include "platform/rtf/PackageObject.h"
 #include "platform/rtf/ParagraphProperties.h"
@@ -76,6 +77,9 @@ private slots:
     void embeddedFilesComeBack_data();
     void embeddedFilesComeBack();
     void linkedPicturesPointToTheirFile();
+    void linkedPicturesOnlyFromTheDocumentsFolder_data();
+    void linkedPicturesOnlyFromTheDocumentsFolder();
+    void linkedPicturesShareOneBudget();
     void aMissingLinkKeepsTheResult();
     void packageObjectsAreCheckedToTheirEnd_data();
     void packageObjectsAreCheckedToTheirEnd();
@@ -226,13 +230,74 @@ void TestRtfObjects::linkedPicturesPointToTheirFile()
     QVERIFY(rtf.contains("INCLUDEPICTURE"));
     QVERIFY(rtf.size() < 1000); // the picture's data is not there
     rtf::ReadResult result;
-    std::unique_ptr<QTextDocument> back(readBack(rtf, &result));
+    std::unique_ptr<QTextDocument> back(readBack(rtf, &result, dir.path())); // read as a file in that folder
     QVERIFY(result.linkedPictures);
     const auto objects = objectsOf(*back);
     QCOMPARE(objects.size(), 1);
     QCOMPARE(objects.first().second.fileName, path);
     QCOMPARE(objects.first().second.size, QSizeF(24, 16));
     QCOMPARE(rtf::pictureBytes(*back, objects.first().second.data), redPicture("JPEG"));
+}
+
+void TestRtfObjects::linkedPicturesOnlyFromTheDocumentsFolder_data()
+{
+    QTest::addColumn<QString>("target"); // as the field names it; FOLDER and OUTSIDE are replaced
+    QTest::addColumn<bool>("read");
+    QTest::newRow("a name beside the document") << "beside.png" << true;
+    QTest::newRow("a name in a folder below it") << "pictures/below.png" << true;
+    QTest::newRow("the full path of a file inside") << "FOLDER/beside.png" << true;
+    QTest::newRow("a file: address inside") << "file://FOLDER/beside.png" << true;
+    QTest::newRow("up and out of the folder") << "../OUTSIDE/private.png" << false;
+    QTest::newRow("the full path of a file elsewhere") << "OUTSIDEPATH/private.png" << false;
+    QTest::newRow("a file: address elsewhere") << "file://OUTSIDEPATH/private.png" << false;
+    QTest::newRow("a link inside that leads out") << "leads-out.png" << false;
+    QTest::newRow("pasted: no folder, no name is read") << "PASTED" << false;
+}
+
+void TestRtfObjects::linkedPicturesOnlyFromTheDocumentsFolder()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, read);
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("documents"));
+    const QString outside = root.filePath(QStringLiteral("private"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/pictures")) && QDir().mkpath(outside));
+    const QByteArray png = redPicture("PNG");
+    for (const QString &file : {folder + QStringLiteral("/beside.png"), folder + QStringLiteral("/pictures/below.png"),
+                                outside + QStringLiteral("/private.png")})
+        QVERIFY(writeBytes(file, png));
+    QVERIFY(QFile::link(outside + QStringLiteral("/private.png"), folder + QStringLiteral("/leads-out.png")));
+    const bool pasted = target == QLatin1String("PASTED");
+    if (pasted)
+        target = folder + QStringLiteral("/beside.png");
+    target.replace(QLatin1String("OUTSIDEPATH"), outside)
+        .replace(QLatin1String("OUTSIDE"), QStringLiteral("private"))
+        .replace(QLatin1String("FOLDER"), folder);
+    const QByteArray rtf = "{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"" + target.toUtf8() + "\" \\\\d}{\\fldrslt }}}";
+    rtf::ReadResult result;
+    std::unique_ptr<QTextDocument> back(readBack(rtf, &result, pasted ? QString() : folder));
+    QCOMPARE(result.linkedPictures, read);
+    QCOMPARE(objectsOf(*back).size(), read ? 1 : 0);
+    QCOMPARE(result.warnings.isEmpty(), read);
+}
+
+void TestRtfObjects::linkedPicturesShareOneBudget()
+{
+    // Each file within its own bound, together far past what a document may take.
+    QTemporaryDir folder;
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 3; ++i) {
+        QFile big(folder.filePath(QStringLiteral("big%1.png").arg(i)));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(redPicture("PNG"));
+        QVERIFY(big.resize(100LL << 20)); // sparse: no disk taken
+        rtf += "{\\field{\\*\\fldinst INCLUDEPICTURE \"big" + QByteArray::number(i) + ".png\" \\\\d}{\\fldrslt }}";
+    }
+    rtf += "}";
+    rtf::ReadResult result;
+    std::unique_ptr<QTextDocument> back(readBack(rtf, &result, folder.path()));
+    QVERIFY2(result.warnings.join(QLatin1Char('\n')).contains(QStringLiteral("more than 256 MB")),
+             qPrintable(result.warnings.join(QLatin1Char('\n'))));
 }
 
 void TestRtfObjects::aMissingLinkKeepsTheResult()
