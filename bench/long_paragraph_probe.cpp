@@ -1,5 +1,5 @@
 // Key cost against the length of the paragraph typed into: at the end and in
-// the middle of one paragraph of 100, 5,000 and 50,000 glyphs, with each
+// the middle of one paragraph of 100, 5,000, 50,000 and 1,000,000 glyphs, with each
 // layout, from the key event to the repainted page in page view (median and
 // 99th percentile over many keys). A long paragraph must cost about what a
 // short one does.
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     std::map<std::string, double> medians;
     for (const auto &layout : layouts) {
         for (const char *where : {"end", "middle"}) {
-            for (int glyphs : {100, 5000, 50000}) {
+            for (int glyphs : {100, 5000, 50000, 1000000}) {
                 platform::TextControl document;
                 document.resize(900, 700);
                 document.SetViewMode(1);
@@ -99,7 +99,8 @@ int main(int argc, char **argv)
                 std::fflush(stdout);
             }
             const std::string at = std::string(layout.name) + where;
-            std::printf("%-9s %-6s: 50,000 / 100 glyphs = %.2f, 5,000 / 100 = %.2f\n", layout.name, where,
+            std::printf("%-9s %-6s: 1,000,000 / 100 glyphs = %.2f, 50,000 / 100 = %.2f, 5,000 / 100 = %.2f\n",
+                        layout.name, where, medians[at + "1000000"] / medians[at + "100"],
                         medians[at + "50000"] / medians[at + "100"], medians[at + "5000"] / medians[at + "100"]);
         }
     }

@@ -179,11 +179,30 @@ std::pair<double, double> LongParagraph::relayout(const ParagraphStyle &style, i
     const auto replacedFrom = lines_.begin() + first;
     const auto replacedTo = lines_.begin() + std::ptrdiff_t(resume);
     layoutsKept_ -= int(std::count_if(replacedFrom, replacedTo, [](const Line &l) { return bool(l.layout); }));
-    lines_.erase(replacedFrom, replacedTo);
-    lines_.insert(lines_.begin() + first, std::make_move_iterator(fresh.begin()),
-                  std::make_move_iterator(fresh.end()));
     const std::size_t freshEnd = std::size_t(first) + fresh.size();
-    placeFrom(first);
+    if (sameCount) {
+        // As many lines as before: they are replaced where they stand, and
+        // the lines below (thousands, in the middle of a long paragraph)
+        // stay where they are, unless the new lines take more or less room.
+        double advanceBefore = 0, advanceAfter = 0;
+        for (std::size_t i = std::size_t(first); i < freshEnd; ++i) {
+            advanceBefore += lines_[i].advance;
+            advanceAfter += fresh[i - std::size_t(first)].advance;
+        }
+        std::move(fresh.begin(), fresh.end(), replacedFrom);
+        if (advanceBefore == advanceAfter) {
+            double y = lines_[std::size_t(first)].y = oldTop;
+            for (std::size_t i = std::size_t(first); i + 1 < freshEnd; ++i)
+                lines_[i + 1].y = y += lines_[i].advance;
+        } else {
+            placeFrom(first);
+        }
+    } else {
+        lines_.erase(replacedFrom, replacedTo);
+        lines_.insert(lines_.begin() + first, std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+        placeFrom(first);
+    }
 
     const double newHeight = height();
     const double changedBottom = (sameCount && newHeight == oldHeight && freshEnd < lines_.size())

@@ -8,8 +8,8 @@
 namespace platform::layout {
 namespace {
 
-// Calls `visit(fragment, from, to)` for each fragment piece of the stretch,
-// in document positions; the document's fragment map finds the first in
+// Calls `visit(fragment, fragmentStart, from, to)` for each fragment piece of
+// the stretch, in document positions; the document's fragment map finds the first in
 // logarithmic time.
 template <typename Visit>
 void forEachPiece(const QTextBlock &block, int from, int to, Visit visit)
@@ -17,10 +17,19 @@ void forEachPiece(const QTextBlock &block, int from, int to, Visit visit)
     const QTextDocumentPrivate *document = QTextDocumentPrivate::get(block);
     int position = block.position() + from;
     const int end = block.position() + to;
-    for (auto it = document->find(position); !it.atEnd() && position < end; ++it) {
-        const int pieceEnd = std::min(end, it.position() + it.size());
-        visit(it, position, pieceEnd);
+    auto it = document->find(position);
+    if (it.atEnd())
+        return;
+    // Asking each fragment for its position walks the map's tree; the next
+    // one starts where this one ends. Typing leaves a fragment a key, so a
+    // line of a long paragraph is many fragments.
+    int fragmentStart = it.position();
+    for (; !it.atEnd() && position < end; ++it) {
+        const int fragmentEnd = fragmentStart + int(it.size());
+        const int pieceEnd = std::min(end, fragmentEnd);
+        visit(it, fragmentStart, position, pieceEnd);
         position = pieceEnd;
+        fragmentStart = fragmentEnd;
     }
 }
 
@@ -33,8 +42,8 @@ QString paragraphText(const QTextBlock &block, int from, int to)
         return text;
     text.reserve(to - from);
     const QString buffer = QTextDocumentPrivate::get(block)->buffer();
-    forEachPiece(block, from, to, [&](const auto &it, int a, int b) {
-        text.append(QStringView(buffer).mid(it->stringPosition + (a - it.position()), b - a));
+    forEachPiece(block, from, to, [&](const auto &it, int start, int a, int b) {
+        text.append(QStringView(buffer).mid(it->stringPosition + (a - start), b - a));
     });
     return text;
 }
@@ -45,7 +54,7 @@ QList<QTextLayout::FormatRange> paragraphFormats(const QTextBlock &block, int fr
     const QTextFormatCollection *formats = QTextDocumentPrivate::get(block)->formatCollection();
     const int base = block.position() + from;
     int lastFormat = -1;
-    forEachPiece(block, from, to, [&](const auto &it, int a, int b) {
+    forEachPiece(block, from, to, [&](const auto &it, int, int a, int b) {
         // Neighbouring fragments of one format make one range.
         if (it->format == lastFormat && !ranges.isEmpty()) {
             ranges.last().length += b - a;
@@ -61,9 +70,9 @@ bool holdsObject(const QTextBlock &block, int from, int to)
 {
     bool found = false;
     const QString buffer = QTextDocumentPrivate::get(block)->buffer();
-    forEachPiece(block, from, to, [&](const auto &it, int a, int b) {
+    forEachPiece(block, from, to, [&](const auto &it, int start, int a, int b) {
         if (!found)
-            found = QStringView(buffer).mid(it->stringPosition + (a - it.position()), b - a)
+            found = QStringView(buffer).mid(it->stringPosition + (a - start), b - a)
                         .contains(QChar::ObjectReplacementCharacter);
     });
     return found;
@@ -74,8 +83,8 @@ bool holdsObjectOfType(const QTextBlock &block, int from, int to, int objectType
     bool found = false;
     const QTextDocumentPrivate *document = QTextDocumentPrivate::get(block);
     const QString buffer = document->buffer();
-    forEachPiece(block, from, to, [&](const auto &it, int a, int b) {
-        if (!found && QStringView(buffer).mid(it->stringPosition + (a - it.position()), b - a)
+    forEachPiece(block, from, to, [&](const auto &it, int start, int a, int b) {
+        if (!found && QStringView(buffer).mid(it->stringPosition + (a - start), b - a)
                           .contains(QChar::ObjectReplacementCharacter))
             found = document->formatCollection()->charFormat(it->format).objectType() == objectType;
     });
