@@ -313,10 +313,26 @@ void EditControl::typeCode(KeyCode code)
             return;
         if (overwriteMode() && !c.hasSelection() && !c.atBlockEnd())
             c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        c.insertText(QString(tamil::glyphToChar(std::uint8_t(code))));
+        insertTyped(c, QString(tamil::glyphToChar(std::uint8_t(code))));
         break;
     }
     applyCursor(c);
+}
+
+void EditControl::insertTyped(QTextCursor &c, const QString &text) const
+{
+    // Moving a cursor forgets the typing format it carried: in an empty
+    // paragraph the text would take the paragraph's own, often the
+    // document's default face, not the one the user was typing in.
+    if (working_ && !c.hasSelection() && c.block().length() == 1) {
+        // The editor's own caret keeps it, whatever the key's cursor did.
+        const QTextCharFormat typing = textCursor().charFormat();
+        if (typing.isValid()) {
+            c.insertText(text, typing);
+            return;
+        }
+    }
+    c.insertText(text);
 }
 
 int EditControl::SelStart() const
@@ -358,7 +374,7 @@ QString EditControl::SelText() const
 void EditControl::SetSelText(const QString &text)
 {
     QTextCursor c = cursor();
-    c.insertText(text);
+    insertTyped(c, text);
     c.clearSelection();
     applyCursor(c);
 }

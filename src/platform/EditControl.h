@@ -5,6 +5,7 @@
 #include "platform/EditTarget.h"
 #include "platform/KeyCode.h"
 
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <optional>
@@ -96,6 +97,8 @@ private:
     KeyPressHandler keyPress_;
     KeyDownHandler keyDown_;
     std::optional<QTextCursor> working_;
+    // Inserts typed text; in an empty paragraph, in the caret's typing format.
+    void insertTyped(QTextCursor &c, const QString &text) const;
     QTextTable *keyTable_ = nullptr;
     int keyOrigin_ = 0;
 };

@@ -161,6 +161,35 @@ QVariant TextControl::FontName() const
     });
 }
 
+bool TextControl::caretOnText() const
+{
+    int position = 0, anchor = 0, blockLength = 0;
+    bool atBlockStart = false;
+    {
+        const QTextCursor c = textCursor();
+        position = c.position();
+        anchor = c.anchor();
+        blockLength = c.block().length();
+        atBlockStart = c.atBlockStart();
+    }
+    const QTextDocument *doc = document();
+    if (position != anchor) {
+        // Some character that is neither an object nor a paragraph's end;
+        // a selection of text finds one at once.
+        for (int at = std::min(position, anchor); at < std::max(position, anchor); ++at) {
+            const QChar c = doc->characterAt(at);
+            if (c != QChar::ObjectReplacementCharacter && c != QChar::ParagraphSeparator && c != u'\n')
+                return true;
+        }
+        return false;
+    }
+    if (blockLength <= 1)
+        return false;
+    // Typing takes the format of the character before the caret; at a
+    // paragraph's start, of the first one.
+    return doc->characterAt(atBlockStart ? position : position - 1) != QChar::ObjectReplacementCharacter;
+}
+
 void TextControl::SetFontName(const QString &family)
 {
     mergeFormat(rtf::fontFaceChange(family));

@@ -98,6 +98,9 @@ public:
     // the selection, or to what is typed next when nothing is selected.
     QVariant FontName() const;          // QString: the first font family
     void SetFontName(const QString &family);
+    // Whether the caret stands on text, whose face and size the bars show:
+    // not in an empty paragraph, and not on a picture or object alone.
+    bool caretOnText() const;
     QVariant FontSize() const;          // double: points
     // `points` is the text of a size box; anything but a number in 1..1638
     // fails with 380 and changes nothing.

@@ -17,23 +17,22 @@ void SyncCaretFormat(const CaretFormat &format, FormatBars &bars)
     if (format.alignment.isValid() && known && alignment >= 0 && alignment <= 3)
         bars.pressAlignment(alignment);
 
+    // The language first: switching it shows that language's own size,
+    // which the text's size then replaces.
+    const QString name = format.fontName.isValid() ? format.fontName.toString() : QString();
+    if (!name.isEmpty()) {
+        if (tamil::isTamilFontName(name)) {
+            bars.setTamilFontText(name);
+            if (!bars.tamilSelected())
+                bars.selectTamil();
+        } else {
+            bars.setEnglishFontText(name);
+            if (!bars.englishSelected())
+                bars.selectEnglish();
+        }
+    }
     if (format.fontSize.isValid() && !format.fontSize.toString().isEmpty())
         bars.setSizeText(QString::number(format.fontSize.toDouble()));
-
-    if (!format.fontName.isValid())
-        return;
-    const QString name = format.fontName.toString();
-    if (name.isEmpty())
-        return;
-    if (tamil::isTamilFontName(name)) {
-        bars.setTamilFontText(name);
-        if (!bars.tamilSelected())
-            bars.selectTamil();
-    } else {
-        bars.setEnglishFontText(name);
-        if (!bars.englishSelected())
-            bars.selectEnglish();
-    }
 }
 
 } // namespace caretsync

@@ -26,7 +26,8 @@ public:
     virtual void setEnglishFontText(const QString &) = 0;
     virtual bool tamilSelected() const = 0;
     virtual bool englishSelected() const = 0;
-    // Selecting runs the option's own handling, as a click does.
+    // The bar follows the caret into that language's text; nothing is
+    // stored, and the document is left as it is.
     virtual void selectTamil() = 0;
     virtual void selectEnglish() = 0;
 };

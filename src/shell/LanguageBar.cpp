@@ -189,6 +189,37 @@ void LanguageBar::selectEnglish()
     OptEnglish->setChecked(true);
 }
 
+void LanguageBar::followTamil()
+{
+    following_ = true;
+    selectTamil();
+    following_ = false;
+}
+
+void LanguageBar::followEnglish()
+{
+    following_ = true;
+    selectEnglish();
+    following_ = false;
+}
+
+void LanguageBar::applyTypingFormat()
+{
+    auto *doc = activeDocument_();
+    if (!doc || doc->SelLength() > 0)
+        return;
+    const QString face = (tamilSelected() ? cmbFontTamil : cmbFontEng)->currentText();
+    const QString size = cmbFontSize->currentText();
+    // Set only when it differs: setting it is an edit of an empty paragraph,
+    // which the caret hears of again.
+    if (!face.isEmpty() && doc->FontName().toString() != face)
+        platform::skipOnFailure([&] { doc->SetFontName(face); });
+    bool known = false;
+    const double points = size.toDouble(&known);
+    if (known && doc->FontSize().toDouble() != points)
+        platform::skipOnFailure([&] { doc->SetFontSize(size); });
+}
+
 void LanguageBar::selectRemington() { optLayRemington->setChecked(true); }
 void LanguageBar::selectTypeSpeak() { optLayTypeSpeak->setChecked(true); }
 
@@ -209,6 +240,8 @@ void LanguageBar::tamilClicked()
     cmbFontEng->setEnabled(false);
     clsCommon::instance().LangFlag = clsCommon::kTamil;
     focusDocument();
+    if (following_)
+        return; // the text at the caret has its face and size already
     settings_.SaveSetting(QStringLiteral("EngFontSize"), cmbFontSize->currentText());
     cmbFontSize->setEditText(settings_.GetSetting(QStringLiteral("HinFontSize"), QStringLiteral("20")));
     tamilFontClicked();
@@ -216,6 +249,13 @@ void LanguageBar::tamilClicked()
 
 void LanguageBar::englishClicked()
 {
+    if (following_) {
+        cmbFontTamil->setEnabled(false);
+        cmbFontEng->setEnabled(true);
+        clsCommon::instance().LangFlag = clsCommon::kEnglish;
+        focusDocument();
+        return; // the text at the caret has its face and size already
+    }
     settings_.SaveSetting(QStringLiteral("HinFontSize"), cmbFontSize->currentText());
     cmbFontSize->setEditText(settings_.GetSetting(QStringLiteral("EngFontSize"), QStringLiteral("20")));
     cmbFontTamil->setEnabled(false);
@@ -290,6 +330,9 @@ void LanguageBar::menuEnglish()
 
 void LanguageBar::menuRemingtonLayout()
 {
+    // The menu and the bar are one choice: the document types what both show.
+    if (!optLayRemington->isChecked())
+        optLayRemington->setChecked(true);
     menu_.layRom->setChecked(false);
     menu_.layRem->setChecked(true);
     settings_.SaveSetting(QStringLiteral("Layout"), QStringLiteral("Rem"));
@@ -297,6 +340,8 @@ void LanguageBar::menuRemingtonLayout()
 
 void LanguageBar::menuTypeSpeakLayout()
 {
+    if (!optLayTypeSpeak->isChecked())
+        optLayTypeSpeak->setChecked(true);
     menu_.layRem->setChecked(false);
     menu_.layRom->setChecked(true);
     settings_.SaveSetting(QStringLiteral("Layout"), QStringLiteral("Rom"));

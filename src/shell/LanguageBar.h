@@ -38,6 +38,14 @@ public:
     // Selecting an option runs its handling when it was not selected, as a click does.
     void selectTamil();
     void selectEnglish();
+    // The caret went onto text of that language: the bar follows it, and
+    // shows the text's face and size. Nothing is stored and nothing in the
+    // document changes: only a user's choice does that.
+    void followTamil();
+    void followEnglish();
+    // The caret is where there is no text to follow (an empty paragraph or
+    // document, a picture): what the next key types is what the bar shows.
+    void applyTypingFormat();
     void selectRemington();
     void selectTypeSpeak();
     void chooseTamilFont(int index);
@@ -72,6 +80,7 @@ private:
     QComboBox *fontBox(const QString &tip, QWidget *parent);
 
     platform::SettingsStore &settings_;
+    bool following_ = false; // the language changes with the caret, not by the user
     MenuEntries menu_;
     std::function<platform::TextControl *()> activeDocument_;
 };

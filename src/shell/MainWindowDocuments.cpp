@@ -59,6 +59,10 @@ void MainWindow::attachDocument(DocumentWindow *window)
 {
     platform::TextControl *rtftext = window->rtftext();
     rtftext->setKeyPressHandler([this, rtftext](platform::KeyCode &key) {
+        // Where there is no text to take the format from, the key types in
+        // what the bar shows, whatever moved the caret there (an undo too).
+        if (!rtftext->caretOnText())
+            language_->applyTypingFormat();
         KeyRouting::instance().routeDocumentKey(*rtftext, key, language_->remingtonSelected(),
                                                 language_->typeSpeakSelected());
     });
@@ -215,10 +219,20 @@ void MainWindow::syncCaret()
     platform::TextControl *doc = activeDocument();
     if (!doc)
         return;
-    const caretsync::CaretFormat format{doc->FontBold(),  doc->FontItalic(), doc->FontUnderline(),
-                                        doc->FontStrikeThru(), doc->Alignment(), doc->FontSize(),
-                                        doc->FontName()};
+    caretsync::CaretFormat format{doc->FontBold(),  doc->FontItalic(), doc->FontUnderline(),
+                                  doc->FontStrikeThru(), doc->Alignment(), doc->FontSize(),
+                                  doc->FontName()};
+    // An empty paragraph or document, a picture or an object is no text to
+    // follow: the language, face and size stay what the user last typed or
+    // chose, and the next key types in them.
+    const bool onText = doc->caretOnText();
+    if (!onText) {
+        format.fontName = QVariant();
+        format.fontSize = QVariant();
+    }
     caretsync::SyncCaretFormat(format, *this);
+    if (!onText)
+        language_->applyTypingFormat();
 }
 
 void MainWindow::setBoldPressed(bool on) { mainButton("Bold")->setChecked(on); }
@@ -238,7 +252,7 @@ void MainWindow::setTamilFontText(const QString &text) { language_->cmbFontTamil
 void MainWindow::setEnglishFontText(const QString &text) { language_->cmbFontEng->setEditText(text); }
 bool MainWindow::tamilSelected() const { return language_->tamilSelected(); }
 bool MainWindow::englishSelected() const { return language_->englishSelected(); }
-void MainWindow::selectTamil() { language_->selectTamil(); }
-void MainWindow::selectEnglish() { language_->selectEnglish(); }
+void MainWindow::selectTamil() { language_->followTamil(); }
+void MainWindow::selectEnglish() { language_->followEnglish(); }
 
 } // namespace shell

@@ -24,6 +24,8 @@
 #include <QToolBar>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using shell::MainWindow;
@@ -76,6 +78,10 @@ private slots:
     void caretOnTamilTextSwitchesToTamil();
     void emptyParagraphsKeepTheLanguage_data();
     void emptyParagraphsKeepTheLanguage();
+    void typingStateSurvivesWhatIsNoText_data();
+    void typingStateSurvivesWhatIsNoText();
+    void selectingAPictureKeepsTheTypingState();
+    void layoutKeysSelectTheBarsOptions();
     void typingThroughTheWindow();
     void typingGoesOnInTamilAfterAPaste();
     void toggleOnMixedSelection();
@@ -514,6 +520,110 @@ void TestMainWindow::emptyParagraphsKeepTheLanguage()
     QCOMPARE(clsCommon::instance().LangFlag, int(clsCommon::kTamil));
     QVERIFY(s.window.languageBar().tamilSelected());
     QVERIFY(doc->FontName().toString().toUpper().startsWith(QLatin1String("QUILLO")));
+}
+
+void TestMainWindow::typingStateSurvivesWhatIsNoText_data()
+{
+    // Keys: "\x01" is Ctrl+A, "\x7f" Delete, "\b" Backspace, "\x1a" Ctrl+Z,
+    // "\r" Enter; letters are typed.
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Tamil: select all, Delete") << false << "vaNakkam\x01\x7f";
+    QTest::newRow("Tamil: Backspace to empty") << false << "ka\b";
+    QTest::newRow("Tamil: Backspace over a paragraph to empty") << false << "ka\r\b\b";
+    QTest::newRow("Tamil: undone to empty") << false << "ka\x1a\x1a";
+    QTest::newRow("Tamil: select all, typed over") << false << "vaNakkam\x01";
+    QTest::newRow("English: select all, Delete") << true << "word\x01\x7f";
+    QTest::newRow("English: Backspace to empty") << true << "w\b";
+}
+
+void TestMainWindow::typingStateSurvivesWhatIsNoText()
+{
+    // An emptied document is no text in another font: the language, face and
+    // size stay what the user was typing, and nothing is stored for it.
+    QFETCH(bool, english);
+    QFETCH(QString, keys);
+    Started s;
+    shell::LanguageBar &bar = s.window.languageBar();
+    platform::TextControl *doc = s.window.activeDocument();
+    if (english)
+        bar.selectEnglish();
+    const QString face = (english ? bar.cmbFontEng : bar.cmbFontTamil)->currentText();
+    const QString size = bar.cmbFontSize->currentText();
+    const platform::SettingsStore settings;
+    const QString storedTamil = settings.GetSetting(QStringLiteral("HinFontSize"));
+    const QString storedEnglish = settings.GetSetting(QStringLiteral("EngFontSize"));
+    for (QChar key : keys) {
+        switch (key.unicode()) {
+        case 0x01: QTest::keyClick(doc, Qt::Key_A, Qt::ControlModifier); break;
+        case 0x1a: QTest::keyClick(doc, Qt::Key_Z, Qt::ControlModifier); break;
+        case 0x7f: QTest::keyClick(doc, Qt::Key_Delete); break;
+        case '\b': QTest::keyClick(doc, Qt::Key_Backspace); break;
+        case '\r': QTest::keyClick(doc, Qt::Key_Return); break;
+        default: QTest::keyClicks(doc, QString(key));
+        }
+    }
+    QCOMPARE(clsCommon::instance().LangFlag, int(english ? clsCommon::kEnglish : clsCommon::kTamil));
+    QCOMPARE(bar.tamilSelected(), !english);
+    QCOMPARE((english ? bar.cmbFontEng : bar.cmbFontTamil)->currentText(), face);
+    QCOMPARE(bar.cmbFontSize->currentText(), size);
+    // The next key comes out in the language, face and size the bar shows.
+    const int before = doc->textLength() - doc->SelLength();
+    QTest::keyClicks(doc, QStringLiteral("ka"));
+    if (english)
+        QCOMPARE(doc->Text().right(2), QStringLiteral("ka"));
+    else
+        QCOMPARE(codesOf(doc->Text().mid(before)), QStringLiteral("102"));
+    QCOMPARE(doc->FontName().toString(), face);
+    QCOMPARE(doc->FontSize().toDouble(), size.toDouble());
+    QCOMPARE(settings.GetSetting(QStringLiteral("HinFontSize")), storedTamil);
+    QCOMPARE(settings.GetSetting(QStringLiteral("EngFontSize")), storedEnglish);
+}
+
+void TestMainWindow::selectingAPictureKeepsTheTypingState()
+{
+    // A picture carries a face and size of its own; it is no text, and the
+    // bar, the stored sizes and the next key stay Tamil at the chosen size.
+    Started s;
+    shell::LanguageBar &bar = s.window.languageBar();
+    platform::TextControl *doc = s.window.activeDocument();
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("dot.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+    QTest::keyClicks(doc, QStringLiteral("ka "));
+    const QString size = bar.cmbFontSize->currentText();
+    const platform::SettingsStore settings;
+    const QString storedTamil = settings.GetSetting(QStringLiteral("HinFontSize"));
+    doc->ObjectInsertAsChar(1, picture, -1, 100, 100, 0, 0);
+    const int at = doc->Text().indexOf(QChar::ObjectReplacementCharacter);
+    QVERIFY(at >= 0);
+    doc->SetSelStart(at);
+    doc->SetSelLength(1);
+    QVERIFY(bar.tamilSelected());
+    QCOMPARE(bar.cmbFontSize->currentText(), size);
+    doc->SetSelStart(doc->textLength());
+    QTest::keyClicks(doc, QStringLiteral("ka"));
+    QVERIFY(codesOf(doc->Text()).endsWith(QStringLiteral("102")));
+    QCOMPARE(doc->FontSize().toDouble(), size.toDouble());
+    QCOMPARE(settings.GetSetting(QStringLiteral("HinFontSize")), storedTamil);
+}
+
+void TestMainWindow::layoutKeysSelectTheBarsOptions()
+{
+    // F3 and F4 choose the layout the document types with, as the bar's options do.
+    Started s;
+    shell::LanguageBar &bar = s.window.languageBar();
+    platform::TextControl *doc = s.window.activeDocument();
+    bar.menuRemingtonLayout();
+    QVERIFY(bar.remingtonSelected() && !bar.typeSpeakSelected());
+    QTest::keyClicks(doc, QStringLiteral("L:"));
+    QCOMPARE(codesOf(doc->Text()), QStringLiteral("233"));
+    bar.menuTypeSpeakLayout();
+    QVERIFY(bar.typeSpeakSelected() && !bar.remingtonSelected());
+    QTest::keyClicks(doc, QStringLiteral("ka"));
+    QCOMPARE(codesOf(doc->Text()), QStringLiteral("233 102"));
 }
 
 void TestMainWindow::typingThroughTheWindow()
