@@ -15,6 +15,8 @@
 #include "platform/rtf/FontFace.h"
 #include "platform/rtf/DocumentObjects.h"
 
+#include "ProcessStatus.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -34,18 +36,6 @@
 namespace {
 
 constexpr int kPhotos = 200;
-
-long statusKilobytes(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).simplified().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 double median(std::vector<double> v)
 {

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -64,11 +65,17 @@ int main(int argc, char **argv)
         {"phonetic", Layout::Phonetic, {{Qt::Key_K, "k"}, {Qt::Key_A, "a"}, {Qt::Key_Backspace, "\b"}}},
         {"Remington", Layout::Remington, {{Qt::Key_J, "j"}, {Qt::Key_P, "p"}, {Qt::Key_Backspace, "\b"}}},
     };
+    std::vector<int> sizes = {100, 5000, 50000, 1000000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i)
+            sizes.push_back(std::atoi(argv[i]));
+    }
     constexpr int kKeys = 600;
     std::map<std::string, double> medians;
     for (const auto &layout : layouts) {
         for (const char *where : {"end", "middle"}) {
-            for (int glyphs : {100, 5000, 50000, 1000000}) {
+            for (int glyphs : sizes) {
                 platform::TextControl document;
                 document.resize(900, 700);
                 document.SetViewMode(1);
@@ -99,7 +106,8 @@ int main(int argc, char **argv)
                 std::fflush(stdout);
             }
             const std::string at = std::string(layout.name) + where;
-            std::printf("%-9s %-6s: 1,000,000 / 100 glyphs = %.2f, 50,000 / 100 = %.2f, 5,000 / 100 = %.2f\n",
+            if (medians.count(at + "1000000") && medians.count(at + "50000") && medians.count(at + "100"))
+                std::printf("%-9s %-6s: 1,000,000 / 100 glyphs = %.2f, 50,000 / 100 = %.2f, 5,000 / 100 = %.2f\n",
                         layout.name, where, medians[at + "1000000"] / medians[at + "100"],
                         medians[at + "50000"] / medians[at + "100"], medians[at + "5000"] / medians[at + "100"]);
         }

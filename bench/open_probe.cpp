@@ -6,6 +6,8 @@
 #include "platform/ApplicationFonts.h"
 #include "platform/TextControl.h"
 
+#include "ProcessStatus.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,18 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-long statusKilobytes(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).simplified().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 double cpuMilliseconds()
 {

@@ -7,6 +7,8 @@
 #include "platform/TextControl.h"
 #include "SampleDocument.h"
 
+#include "ProcessStatus.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,18 +20,6 @@
 namespace {
 
 constexpr int kPages = 300;
-
-long residentKilobytes(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).simplified().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 // Tamil glyph text as typed in the editor, or denser English text.
 struct Sample {
@@ -95,7 +85,7 @@ void probe(const Sample &sample)
         empty.SetViewMode(1);
         empty.show();
         QCoreApplication::processEvents();
-        before = residentKilobytes("VmRSS:");
+        before = statusKilobytes("VmRSS:");
     }
     const QString text = threeHundredPages(sample);
     QElapsedTimer clock;
@@ -108,7 +98,7 @@ void probe(const Sample &sample)
     document.viewport()->repaint();
     const int pages = document.CurrentPages(); // waits for the whole layout
     const double layoutMs = clock.nsecsElapsed() / 1e6;
-    const long after = residentKilobytes("VmRSS:");
+    const long after = statusKilobytes("VmRSS:");
     std::printf("%s: %d pages, %d characters: laid out and shown in %.0f ms; resident memory %ld KB, "
                 "%ld KB more than with an empty document\n",
                 sample.name, pages, int(text.size()), layoutMs, after, after - before);

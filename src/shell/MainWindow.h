@@ -131,6 +131,8 @@ private:
     // Saves a recovered document to the file its journal named, once the user
     // has seen that path and said so; else as a new file.
     void saveRecovered(DocumentWindow *window);
+    // Writes the active document to `path`, which becomes its file.
+    void saveActiveDocumentAs(DocumentWindow *window, const QString &path, int format);
     void buildMenus();
     void buildToolbars();
     void wireCommands();

@@ -186,16 +186,10 @@ void MainWindow::saveRecovered(DocumentWindow *window)
                     : platform::MsgResult::No;
     if (answer == platform::MsgResult::Cancel)
         return;
-    if (answer == platform::MsgResult::Yes) {
-        if (!writeActiveDocument(path, format))
-            return;
-        window->SavedName = path;
-        window->SavedFormat = QString::number(format);
-        setDocumentCaption(window, path);
-        SaveSucceeded = true;
-    } else {
+    if (answer == platform::MsgResult::Yes)
+        saveActiveDocumentAs(window, path, format);
+    else
         FileSaveAs();
-    }
     if (SaveSucceeded)
         window->RecoveredFrom.clear();
 }
@@ -219,6 +213,11 @@ void MainWindow::FileSaveAs()
     if (path.isEmpty())
         return;
     const int format = savedFormatForSaveFilter(dlgComm_.FilterIndex, &path);
+    saveActiveDocumentAs(window, path, format);
+}
+
+void MainWindow::saveActiveDocumentAs(DocumentWindow *window, const QString &path, int format)
+{
     if (!writeActiveDocument(path, format))
         return;
     window->SavedName = path;
