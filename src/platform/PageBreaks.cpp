@@ -60,12 +60,27 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
         // above it decide the page it is on. A page it starts is cut again,
         // as the change may be to its own page break.
         const QTextBlock first = document.findBlock(changedFrom_);
-        const double top = layout->blockBoundingRect(first).top() - kSame;
+        double top = layout->blockBoundingRect(first).top() - kSame;
+        // In a paragraph the column layout lays out a line at a time, only
+        // the line before the change may take anything in from it.
+        if (column && column->laysOut(first) && first.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_Auto
+            && !rtf::keepsLinesTogether(first.blockFormat())) {
+            const QRectF caret = column->caretRect(first, changedFrom_ - first.position());
+            if (caret.isValid())
+                top = std::max(top, caret.top() - caret.height() - kSame);
+        }
         const auto after = std::upper_bound(pages_.begin(), pages_.end(), top,
                                             [](double y, const Page &p) { return y < p.start; });
         dirtyFrom = std::max(0, int(after - pages_.begin()) - 1);
-        if (!changedMore_ && documentHeight == documentHeight_)
-            unchangedBelow = layout->blockBoundingRect(document.findBlock(changedTo_)).bottom();
+        if (!changedMore_ && documentHeight == documentHeight_) {
+            const QTextBlock last = document.findBlock(changedTo_);
+            unchangedBelow = layout->blockBoundingRect(last).bottom();
+            if (column && column->laysOut(last)) {
+                const QRectF caret = column->caretRect(last, changedTo_ - last.position());
+                if (caret.isValid())
+                    unchangedBelow = std::min(unchangedBelow, caret.bottom() + caret.height());
+            }
+        }
     }
     all_ = false;
     changedFrom_ = changedTo_ = -1;
@@ -116,7 +131,11 @@ void PageBreaks::update(const QTextDocument &document, double textHeight)
                 reused = startPage(top, block.blockNumber());
         };
         if (column) {
-            column->forEachLine(block, [&](const layout::ColumnLayout::LineBox &box) { line(box.top, box.height); });
+            // Lines above the page being cut decide nothing.
+            column->forEachLineFrom(block, pageStart, [&](const layout::ColumnLayout::LineBox &box) {
+                line(box.top, box.height);
+                return !reused;
+            });
         } else {
             const QTextLayout *lines = block.layout();
             for (int i = 0; i < lines->lineCount(); ++i)

@@ -9,6 +9,7 @@
 // coordinates the editor's own handling expects. Editing, selection and key
 // handling stay the editor's.
 #include "platform/TextControl.h"
+#include "platform/layout/ParagraphText.h"
 #include "platform/ObjectPainter.h"
 #include "platform/layout/ColumnLayout.h"
 #include "platform/PageDrawing.h"
@@ -296,22 +297,26 @@ bool TextControl::typePassedKey(QKeyEvent *event)
     if (!columnLayout()->laysOut(c.block()) || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
         return false;
     const QString text = event->text();
-    if (event->key() == Qt::Key_Backspace) {
-        // Joining paragraphs is the editor's, as are its list rules.
-        if (!c.hasSelection() && c.positionInBlock() == 0)
-            return false;
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    // Joining paragraphs is the editor's, as are its list rules.
+    if (backspace ? !c.hasSelection() && c.positionInBlock() == 0 : !(text.size() == 1 && text.at(0).isPrint()))
+        return false;
+    // In an edit block: a cursor that moves outside one asks the paragraph's
+    // own layout, which Qt never laid out, for its line, and so reads the
+    // whole paragraph on every key.
+    c.beginEditBlock();
+    if (backspace) {
         if (c.hasSelection())
             c.removeSelectedText();
         else
             c.deletePreviousChar();
-    } else if (text.size() == 1 && text.at(0).isPrint()) {
+    } else {
         // As the editor types: over the text in overwrite mode, in place of a selection.
         if (overwriteMode() && !c.hasSelection() && !c.atBlockEnd())
             c.deleteChar();
         c.insertText(text);
-    } else {
-        return false;
     }
+    c.endEditBlock();
     // The editor's own cursor moved with the edit.
     followCaret();
     return true;
@@ -535,10 +540,9 @@ QVariant TextControl::inputMethodQuery(Qt::InputMethodQuery query) const
         constexpr int kAround = 500;
         const int from = std::max(0, c.positionInBlock() - kAround);
         const int to = std::min(block.length() - 1, c.positionInBlock() + kAround);
-        QTextCursor window(block);
-        window.setPosition(block.position() + from);
-        window.setPosition(block.position() + to, QTextCursor::KeepAnchor);
-        const QString text = window.selectedText();
+        // Read from the document's pieces: a cursor put there would ask the
+        // paragraph's own unused layout for a line, and so read it whole.
+        const QString text = layout::paragraphText(block, from, to);
         const int caret = c.positionInBlock() - from;
         const int anchor = std::clamp(c.anchor() - block.position() - from, 0, int(text.size()));
         switch (query) {

@@ -506,6 +506,25 @@ void ColumnLayout::forEachLine(const QTextBlock &block, const std::function<void
     }
 }
 
+void ColumnLayout::forEachLineFrom(const QTextBlock &block, double fromY,
+                                   const std::function<bool(const LineBox &)> &visit) const
+{
+    if (LongParagraph *paragraph = longParagraph(block)) {
+        const QRectF box = blockBoundingRect(block);
+        for (int i = paragraph->lineAtY(fromY - box.top()); i < paragraph->lineCount(); ++i) {
+            const LongParagraph::Line &line = paragraph->line(i);
+            if (!visit({box.top() + line.textTop(), line.textHeight, line.start, line.length}))
+                return;
+        }
+        return;
+    }
+    bool going = true;
+    forEachLine(block, [&](const LineBox &line) {
+        if (going && line.top + line.height > fromY)
+            going = visit(line);
+    });
+}
+
 std::pair<int, int> ColumnLayout::lineBounds(const QTextBlock &block, int positionInBlock) const
 {
     int start = 0, end = block.length() - 1;

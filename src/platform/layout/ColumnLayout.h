@@ -54,6 +54,9 @@ public:
         int start, length;
     };
     void forEachLine(const QTextBlock &block, const std::function<void(const LineBox &)> &line) const;
+    // The same from the line at `fromY` down, until `line` returns false: a
+    // walk that needs a few lines of a long paragraph does not pass them all.
+    void forEachLineFrom(const QTextBlock &block, double fromY, const std::function<bool(const LineBox &)> &line) const;
     // The first and the end position of the line holding a position.
     std::pair<int, int> lineBounds(const QTextBlock &block, int positionInBlock) const;
     // The cells of a table laid out here that cross `visible` (column
