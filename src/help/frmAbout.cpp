@@ -38,7 +38,8 @@ frmAbout::frmAbout(QWidget *owner)
     setWindowTitle(tr("About Quillora"));
     setModal(true);
 
-    lblVersion = whiteLabel(QStringLiteral("Ver. 1.0"), 15, this);
+    // One version for the whole program: the build's, as `quillora --version` prints it.
+    lblVersion = whiteLabel(QStringLiteral("Ver. %1").arg(QStringLiteral(QUILLORA_VERSION)), 15, this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblTagline = whiteLabel(tr("Write Tamil as you speak"), 17, this);
     lblTagline->setObjectName(QStringLiteral("lblTagline"));

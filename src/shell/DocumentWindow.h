@@ -51,6 +51,9 @@ public:
     // recovery folder, so the name is only offered: the first save asks
     // before writing there.
     QString RecoveredFrom;
+    // The zoom box's choice for this document ("100 %", "Fit Width"...),
+    // shown again whenever the document becomes the active one.
+    QString ZoomChoice = QStringLiteral("100 %");
     QString RecoveredFormat;
 
     // The controls' places for the window's size, as every resize sets them.

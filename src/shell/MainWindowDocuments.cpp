@@ -200,6 +200,12 @@ void MainWindow::documentActivated(QMdiSubWindow *sub)
     if (auto *window = qobject_cast<DocumentWindow *>(sub->widget())) {
         linkRuler(window);
         window->applyLayout();
+        // The zoom box shows this document's zoom, not the last one's.
+        const int zoom = language_->cmbZoom->findText(window->ZoomChoice);
+        if (zoom >= 0 && zoom != language_->cmbZoom->currentIndex()) {
+            language_->cmbZoom->setCurrentIndex(zoom);
+            showZoomMarks();
+        }
     }
     setWindowTitle(QStringLiteral("Quillora - %1").arg(sub->windowTitle()));
 }

@@ -85,6 +85,8 @@ void MainWindow::zoomBoxChoice()
     // for a fraction of a pixel; a zoom the control refuses is ignored.
     if (zoom > 0)
         platform::skipOnFailure([&] { doc->SetZoomFactor(int(zoom)); });
+    if (DocumentWindow *window = activeDocumentWindow())
+        window->ZoomChoice = language_->cmbZoom->currentText();
     doc->setFocus(Qt::OtherFocusReason);
 }
 

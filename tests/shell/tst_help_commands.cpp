@@ -196,7 +196,8 @@ void TestHelpCommands::aboutBoxAsLaidOut()
             QCOMPARE(about->windowTitle(), QStringLiteral("About Quillora"));
             QCOMPARE(about->parentWidget(), &s.window);
             QVERIFY(about->isModal());
-            QCOMPARE(about->lblVersion->text(), QStringLiteral("Ver. 1.0"));
+            // The version `quillora --version` prints, not one of its own.
+            QCOMPARE(about->lblVersion->text(), QStringLiteral("Ver. " QUILLORA_VERSION));
             QVERIFY(!about->lblTagline->text().isEmpty());
             QCOMPARE(about->cmdOK->text(), QStringLiteral("O&K"));
             QVERIFY(about->cmdOK->isDefault());

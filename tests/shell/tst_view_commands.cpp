@@ -167,10 +167,17 @@ void TestViewCommands::zoomBelongsToOneDocument()
     platform::TextControl *second = w.activeDocument();
     QVERIFY(second != first);
     QCOMPARE(second->ZoomFactor(), 100);
-    QCOMPARE(w.languageBar().cmbZoom->currentText(), QStringLiteral("200 %")); // not updated
+    // The box shows the active document's zoom.
+    QCOMPARE(w.languageBar().cmbZoom->currentText(), QStringLiteral("100 %"));
     w.action("mnuZoomFifty")->trigger();
     QCOMPARE(second->ZoomFactor(), 50);
     QCOMPARE(first->ZoomFactor(), 200);
+    auto *firstWindow = qobject_cast<QMdiSubWindow *>(w.documentWindows().first()->parentWidget());
+    QVERIFY(firstWindow);
+    firstWindow->mdiArea()->setActiveSubWindow(firstWindow);
+    QCOMPARE(w.activeDocument(), first);
+    QCOMPARE(w.languageBar().cmbZoom->currentText(), QStringLiteral("200 %"));
+    QVERIFY(w.action("mnuZoom200")->isChecked());
 }
 
 void TestViewCommands::viewModeEntriesAndTheButton()
