@@ -183,9 +183,9 @@ void lockAllButOrientation(QWidget &dialog)
 bool CommonDialog::runPrintDialog()
 {
     QPrinter &printer = Printer::instance().device();
+    // The print dialogs keep their own titles: DialogTitle names the file
+    // dialogs, and one set for an Open or an Export stays set.
     QPrintDialog dialog(&printer, owner_);
-    if (!DialogTitle.isEmpty())
-        dialog.setWindowTitle(DialogTitle);
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
                                                        | QAbstractPrintDialog::PrintShowPageSize;
     if (!(Flags & kHidePrintToFile))
@@ -226,8 +226,6 @@ bool CommonDialog::runPrintSetupDialog()
     scratch.setPrinterName(real.printerName());
     scratch.setPageLayout(real.pageLayout());
     QPageSetupDialog dialog(&scratch, owner_);
-    if (!DialogTitle.isEmpty())
-        dialog.setWindowTitle(DialogTitle);
     lockAllButOrientation(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;

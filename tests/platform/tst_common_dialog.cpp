@@ -66,6 +66,8 @@ private slots:
     void realOpenDialog();
     void realSaveDialogCancel();
     void realColourDialog();
+    void printDialogsKeepTheirOwnTitles_data();
+    void printDialogsKeepTheirOwnTitles();
     void lockIndicatorsWithoutX11();
 };
 
@@ -292,6 +294,35 @@ void TestCommonDialog::realColourDialog()
     dlg.ShowColor();
     QCOMPARE(offered, QColor(Qt::darkGreen));
     QCOMPARE(dlg.Color, QColor(Qt::magenta));
+}
+
+void TestCommonDialog::printDialogsKeepTheirOwnTitles_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::newRow("Print") << 0;
+    QTest::newRow("Print Setup") << int(CommonDialog::kPrintSetup);
+}
+
+void TestCommonDialog::printDialogsKeepTheirOwnTitles()
+{
+    // One dialog object serves the whole window: the title an Open or an
+    // Export left must not name the print dialogs.
+    QFETCH(int, flags);
+    CommonDialog dlg;
+    dlg.DialogTitle = QStringLiteral("Open File");
+    dlg.Flags = flags;
+    QString shown;
+    whenShown<QDialog>([&](QDialog *d) {
+        shown = d->windowTitle();
+        d->reject();
+    });
+    try {
+        dlg.ShowPrinter();
+    } catch (const platform::ControlError &) {
+        // cancelled
+    }
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown != QLatin1String("Open File"), qPrintable(shown));
 }
 
 void TestCommonDialog::lockIndicatorsWithoutX11()
