@@ -141,6 +141,13 @@ bool MainWindow::documentClosing(DocumentWindow *window)
         MenuDisabler();
         return true;
     }
+    // Saved and not changed since: its file holds it all, and there is
+    // nothing to ask.
+    if (window->SavedName != QLatin1String("%none%") && !window->rtftext()->document()->isModified()) {
+        window->journal->discard();
+        MenuDisabler();
+        return true;
+    }
     dlgComm_.CancelError = true; // so that cancelling a save dialog is noticed
     try {
         const platform::MsgResult answer = platform::MsgBox(

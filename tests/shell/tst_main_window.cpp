@@ -72,6 +72,7 @@ private slots:
     void closePrompt_data();
     void closePrompt();
     void cancelStopsTheShutdown();
+    void savedUnchangedDocumentClosesWithoutAsking();
     void lastWindowHidesDocumentCommands();
     void switchingLanguageRestoresSizes();
     void ctrlLTogglesLanguage();
@@ -390,6 +391,35 @@ void TestMainWindow::closePrompt()
     QCOMPARE(messages.shown.first().icon, platform::MsgIcon::Question);
     QCOMPARE(w.DocumentCount, closes ? 1 : 2);
     QCOMPARE(w.documentWindows().size(), w.DocumentCount);
+}
+
+void TestMainWindow::savedUnchangedDocumentClosesWithoutAsking()
+{
+    Started s;
+    MainWindow &w = s.window;
+    QTemporaryDir dir;
+    w.NewDocumentWindow();
+    shell::DocumentWindow *saved = w.activeDocumentWindow();
+    saved->SavedName = dir.filePath(QStringLiteral("letter.rtf"));
+    saved->SavedFormat = QStringLiteral("5");
+    QTest::keyClicks(saved->rtftext(), QStringLiteral("ka"));
+    w.FileSave();
+    QVERIFY(w.SaveSucceeded);
+    {
+        MessageRecorder messages{platform::MsgResult::Cancel};
+        QVERIFY(w.documentArea()->activeSubWindow()->close());
+        QCOMPARE(messages.shown.size(), 0);
+    }
+    // Changed after its save, it is asked about.
+    w.NewDocumentWindow();
+    shell::DocumentWindow *changed = w.activeDocumentWindow();
+    changed->SavedName = dir.filePath(QStringLiteral("other.rtf"));
+    changed->SavedFormat = QStringLiteral("5");
+    w.FileSave();
+    QTest::keyClicks(changed->rtftext(), QStringLiteral("ka"));
+    MessageRecorder messages{platform::MsgResult::Cancel};
+    QVERIFY(!w.documentArea()->activeSubWindow()->close());
+    QCOMPARE(messages.shown.size(), 1);
 }
 
 void TestMainWindow::cancelStopsTheShutdown()
