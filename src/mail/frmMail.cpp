@@ -160,8 +160,13 @@ void frmMail::CheckMailTo()
     const QString to = txtTo->text();
     // A line break in the address or subject would start a header of its own.
     const auto breaks = [](const QString &text) { return text.contains(u'\r') || text.contains(u'\n'); };
-    if (to.trimmed().isEmpty() || !to.contains(u'@') || !to.contains(u'.') || breaks(to) || breaks(txtSub->text())) {
+    if (to.trimmed().isEmpty() || !to.contains(u'@') || !to.contains(u'.') || breaks(to)) {
         platform::MsgBox(QStringLiteral("Invalid 'Mail To:' Address"), platform::MsgButtons::OK);
+        CancelMail = true;
+    } else if (breaks(txtSub->text())) {
+        // Said of the box it is in: the address is not at fault.
+        platform::MsgBox(QStringLiteral("The subject must be one line: take the line break out of it."),
+                         platform::MsgButtons::OK);
         CancelMail = true;
     }
 }

@@ -101,21 +101,27 @@ void TestMailWindow::checkMailTo_data()
 {
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("subject");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("blanks only are refused") << "   " << "" << true;
-    QTest::newRow("an at sign without a dot is refused") << "name@host" << "" << true;
-    QTest::newRow("a dot without an at sign is refused") << "name.host" << "" << true;
-    QTest::newRow("at sign and dot alone are accepted") << "@." << "" << false;
-    QTest::newRow("an address is accepted") << "friend@example.org" << "Letter" << false;
-    QTest::newRow("a line feed in the address is refused") << "friend@example.org\nBcc: x@y.z" << "" << true;
-    QTest::newRow("a carriage return in the subject is refused") << "friend@example.org" << "Hi\rBcc: x@y.z" << true;
+    QTest::addColumn<QString>("refusal"); // the message, empty when the mail may go
+    const QString address = QStringLiteral("Invalid 'Mail To:' Address");
+    const QString subject = QStringLiteral("The subject must be one line: take the line break out of it.");
+    QTest::newRow("blanks only are refused") << "   " << "" << address;
+    QTest::newRow("an at sign without a dot is refused") << "name@host" << "" << address;
+    QTest::newRow("a dot without an at sign is refused") << "name.host" << "" << address;
+    QTest::newRow("at sign and dot alone are accepted") << "@." << "" << QString();
+    QTest::newRow("an address is accepted") << "friend@example.org" << "Letter" << QString();
+    QTest::newRow("a line feed in the address is refused") << "friend@example.org\nBcc: x@y.z" << "" << address;
+    QTest::newRow("a carriage return in the subject is said of the subject")
+        << "friend@example.org" << "Hi\rBcc: x@y.z" << subject;
+    QTest::newRow("a line feed in the subject is said of the subject")
+        << "friend@example.org" << "Hi\nthere" << subject;
 }
 
 void TestMailWindow::checkMailTo()
 {
     QFETCH(QString, to);
     QFETCH(QString, subject);
-    QFETCH(bool, refused);
+    QFETCH(QString, refusal);
+    const bool refused = !refusal.isEmpty();
     QWidget owner;
     QPointer<frmMail> window = mail::MailActiveDocument(nullptr, &owner);
     window->txtTo->setText(to);
@@ -125,7 +131,7 @@ void TestMailWindow::checkMailTo()
     QCOMPARE(window->CancelMail, refused);
     QCOMPARE(messages.shown.size(), refused ? 1 : 0);
     if (refused) {
-        QCOMPARE(messages.shown[0].text, QStringLiteral("Invalid 'Mail To:' Address"));
+        QCOMPARE(messages.shown[0].text, refusal);
         QCOMPARE(messages.shown[0].buttons, platform::MsgButtons::OK);
         QCOMPARE(messages.shown[0].title, platform::appTitle());
         // "&Send Mail" reads and resets it, and the window stays for correction.
