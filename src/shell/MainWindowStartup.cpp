@@ -144,8 +144,11 @@ void MainWindow::restorePlacement()
     try {
         move(pixels("MainLeft", 0), y());
         move(x(), pixels("MainTop", 0));
-        resize(pixels("MainWidth", pixelsToTwips(width())), height());
-        resize(width(), pixels("MainHeight", pixelsToTwips(height())));
+        // No smaller than the window can show itself: a stored height of 0
+        // would leave nothing on the screen to find.
+        const QSize least = minimumSizeHint().expandedTo(QSize(1, 1));
+        resize(std::max(least.width(), pixels("MainWidth", pixelsToTwips(width()))), height());
+        resize(width(), std::max(least.height(), pixels("MainHeight", pixelsToTwips(height()))));
     } catch (const ControlError &) {
         keepOnScreen();
         throw;

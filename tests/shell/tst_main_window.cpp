@@ -225,27 +225,34 @@ void TestMainWindow::placementOffScreenIsBroughtBack_data()
 {
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("top");
-    QTest::newRow("a million pixels to the right and below") << "15000000" << "15000000";
-    QTest::newRow("far above and to the left") << "-15000000" << "-15000000";
-    QTest::newRow("beyond any whole number of pixels") << "1e300" << "-1e300";
+    QTest::addColumn<QString>("height");
+    QTest::newRow("a million pixels to the right and below") << "15000000" << "15000000" << "6000";
+    QTest::newRow("far above and to the left") << "-15000000" << "-15000000" << "6000";
+    QTest::newRow("beyond any whole number of pixels") << "1e300" << "-1e300" << "6000";
+    QTest::newRow("far below, with no height") << "0" << "99999999999" << "0";
 }
 
 void TestMainWindow::placementOffScreenIsBroughtBack()
 {
     QFETCH(QString, left);
     QFETCH(QString, top);
+    QFETCH(QString, height);
     platform::SettingsStore store;
     store.SaveSetting(QStringLiteral("MainLeft"), left);
     store.SaveSetting(QStringLiteral("MainTop"), top);
     store.SaveSetting(QStringLiteral("MainWidth"), QStringLiteral("9000"));
-    store.SaveSetting(QStringLiteral("MainHeight"), QStringLiteral("6000"));
+    store.SaveSetting(QStringLiteral("MainHeight"), height);
     MessageRecorder messages;
     Started s;
     QVERIFY(messages.shown.isEmpty());
     const QRect placed(s.window.pos(), s.window.size());
     QVERIFY2(s.window.screen()->availableGeometry().contains(placed),
-             qPrintable(QStringLiteral("%1,%2").arg(placed.x()).arg(placed.y())));
-    QCOMPARE(placed.size(), QSize(shell::twipsToPixels(9000), shell::twipsToPixels(6000)));
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    QCOMPARE(placed.width(), shell::twipsToPixels(9000));
+    // A window of no height is no window to find: it gets its least height at least.
+    QVERIFY(placed.height() >= s.window.minimumSizeHint().height());
+    if (height.toInt() > 0)
+        QCOMPARE(placed.height(), shell::twipsToPixels(height.toInt()));
 }
 
 void TestMainWindow::layoutSettingAtStartUp_data()
