@@ -6,17 +6,46 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
 
+#include <cerrno>
+#include <signal.h>
+#include <unistd.h>
+
 namespace mail {
+namespace {
+
+const QString kFolderPrefix = QStringLiteral("quillora-mail-");
+
+// Folders that an editor killed while its mail window was open left behind:
+// their names carry the editor's process id, and that process is gone.
+void removeLeftFolders()
+{
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo &left : temp.entryInfoList({kFolderPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoSymLinks)) {
+        bool isNumber = false;
+        const pid_t pid = left.fileName().mid(kFolderPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&isNumber);
+        if (!isNumber || pid <= 0 || left.ownerId() != ::geteuid())
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue; // still running, or not ours to tell
+        QDir(left.absoluteFilePath()).removeRecursively();
+    }
+}
+
+} // namespace
 
 frmMail *MailActiveDocument(const platform::TextControl *document, QWidget *owner)
 {
+    removeLeftFolders();
     // A folder only this user can read: the copy is the user's letter.
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quillora-mail-XXXXXX"));
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + kFolderPrefix
+                                                  + QString::number(QCoreApplication::applicationPid())
+                                                  + QStringLiteral("-XXXXXX"));
     const QString copyPath = folder->filePath(QStringLiteral("EML00TMP.RTF"));
     if (document && folder->isValid()) {
         // The space goes into a clone, so the document itself keeps its

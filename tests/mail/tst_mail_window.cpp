@@ -13,6 +13,9 @@
 #include <QRadioButton>
 #include <QTextDocument>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using mail::frmMail;
 
 class TestMailWindow : public QObject {
@@ -24,6 +27,7 @@ private slots:
     void mailCommandLeavesTheDocument_data();
     void mailCommandLeavesTheDocument();
     void withoutADocumentTheBodyIsEmpty();
+    void foldersOfKilledEditorsGo();
     void checkMailTo_data();
     void checkMailTo();
     void settingsButtonOpensTheDialog();
@@ -94,6 +98,31 @@ void TestMailWindow::withoutADocumentTheBodyIsEmpty()
     QPointer<frmMail> window = mail::MailActiveDocument(nullptr, &owner);
     QVERIFY(window);
     QVERIFY(window->rtftext->Text().isEmpty());
+    window->close();
+}
+
+void TestMailWindow::foldersOfKilledEditorsGo()
+{
+    // One left by an editor that was killed, one of an editor still running (this one).
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const QDir temp(QDir::tempPath());
+    const QString left = QStringLiteral("quillora-mail-%1-left").arg(gone);
+    const QString running = QStringLiteral("quillora-mail-%1-open").arg(QCoreApplication::applicationPid());
+    QVERIFY(temp.mkpath(left + QStringLiteral("/inner")) && temp.mkpath(running));
+    QFile copy(temp.filePath(left + QStringLiteral("/EML00TMP.RTF")));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.close();
+    QWidget owner;
+    QPointer<frmMail> window = mail::MailActiveDocument(nullptr, &owner);
+    QVERIFY(!temp.exists(left));
+    QVERIFY(temp.exists(running));
+    QVERIFY(temp.rmdir(running));
     window->close();
 }
 
