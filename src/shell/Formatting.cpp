@@ -101,6 +101,7 @@ void fonts(platform::TextControl *doc)
 }
 
 void undo(platform::TextControl *doc) { if (doc) doc->Undo(); }
+void redo(platform::TextControl *doc) { if (doc) doc->redo(); }
 void cut(platform::TextControl *doc) { if (doc) doc->Cut(); }
 void copy(platform::TextControl *doc) { if (doc) doc->Copy(); }
 void paste(platform::TextControl *doc) { if (doc) doc->Paste(); }

@@ -28,6 +28,7 @@ void textBackground(platform::TextControl *doc, platform::CommonDialog &dialog, 
 void fonts(platform::TextControl *doc);
 
 void undo(platform::TextControl *doc);
+void redo(platform::TextControl *doc);
 void cut(platform::TextControl *doc);
 void copy(platform::TextControl *doc);
 void paste(platform::TextControl *doc);

@@ -45,6 +45,7 @@ void MainWindow::wireCommands()
 
     // Edit, and the pop-up menu's twins
     wire("mnuUndo", [doc] { formatting::undo(doc()); });
+    wire("mnuEditRedo", [doc] { formatting::redo(doc()); });
     wire("mnuEditCut", [doc] { formatting::cut(doc()); });
     wire("mnuEditCopy", [doc] { formatting::copy(doc()); });
     wire("mnuEditPaste", [doc] { formatting::paste(doc()); });

@@ -30,10 +30,12 @@ constexpr MenuRow kRecent[] = {
     {"MnuFilemru(3)", "", "", R::None},
 };
 constexpr MenuRow kEdit[] = {
-    {"mnuUndo", "&Undo Last Action", "", Sep},
-    {"mnuEditCut", "Cu&t", "", R::None},
-    {"mnuEditCopy", "&Copy", "", R::None},
-    {"mnuEditPaste", "&Paste", "", R::None},
+    // The text control takes these chords itself; the menu shows them.
+    {"mnuUndo", "&Undo Last Action", "Ctrl+Z", R::None},
+    {"mnuEditRedo", "&Redo", "Ctrl+Y", Sep},
+    {"mnuEditCut", "Cu&t", "Ctrl+X", R::None},
+    {"mnuEditCopy", "&Copy", "Ctrl+C", R::None},
+    {"mnuEditPaste", "&Paste", "Ctrl+V", R::None},
     {"mnuEditPasteUnicode", "Paste as &Unicode", "", R::None},
     {"mnuEditSelect", "&Select All", "Ctrl+A", R::None},
     {"mnuEditClear", "C&lear Selection", "Ctrl+D", Sep},

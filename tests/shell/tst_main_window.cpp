@@ -98,6 +98,8 @@ private slots:
     void viewEntriesShowAndHideBars();
     void menuShortcutsReachTheMenus_data();
     void menuShortcutsReachTheMenus();
+    void redoTakesBackAnUndo_data();
+    void redoTakesBackAnUndo();
 };
 
 void TestMainWindow::initTestCase()
@@ -941,6 +943,33 @@ void TestMainWindow::menuShortcutsReachTheMenus()
     QSignalSpy triggered(target, &QAction::triggered);
     QTest::keySequence(doc, QKeySequence(chord));
     QCOMPARE(triggered.count(), 1);
+}
+
+void TestMainWindow::redoTakesBackAnUndo_data()
+{
+    QTest::addColumn<QString>("chord");
+    QTest::newRow("Ctrl+Y") << "Ctrl+Y";
+    QTest::newRow("Ctrl+Shift+Z") << "Ctrl+Shift+Z";
+}
+
+void TestMainWindow::redoTakesBackAnUndo()
+{
+    QFETCH(QString, chord);
+    Started s;
+    MainWindow &w = s.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    platform::TextControl *doc = w.activeDocument();
+    doc->setFocus();
+    QTest::keyClicks(doc, QStringLiteral("ka"));
+    const QString typed = doc->Text();
+    QTest::keySequence(doc, QKeySequence(QStringLiteral("Ctrl+Z")));
+    QVERIFY(doc->Text() != typed);
+    QTest::keySequence(doc, QKeySequence(chord));
+    QCOMPARE(doc->Text(), typed);
+    // The Edit menu names the chords.
+    QCOMPARE(w.action("mnuEditRedo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
+    QCOMPARE(w.action("mnuUndo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
 }
 
 QTEST_MAIN(TestMainWindow)
