@@ -50,6 +50,7 @@ private slots:
     void unwritableOutputFails();
     void outputThatIsNoFileIsRefused_data();
     void outputThatIsNoFileIsRefused();
+    void fullDiskSaysSo_data();
     void fullDiskSaysSo();
     void readsANameThatIsNotUtf8();
     void pictureOfADeviceIsAPlaceholder_data();
@@ -435,14 +436,24 @@ void TestConvertCommand::unwritableOutputFails()
     QCOMPARE(fileBytes(notAFolder), QByteArray("plain words"));
 }
 
+void TestConvertCommand::fullDiskSaysSo_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("diskSize"); // less than the output takes
+    QTest::newRow("text") << "out.txt" << "64k";
+    QTest::newRow("PDF") << "out.pdf" << "8k";
+}
+
 void TestConvertCommand::fullDiskSaysSo()
 {
-    // A disk of 64 KB of its own, in a mount namespace of the command's own.
+    QFETCH(QString, output);
+    QFETCH(QString, diskSize);
+    // A small disk of its own, in a mount namespace of the command's own.
     const QString disk = path(QStringLiteral("small-disk"));
     QVERIFY(QDir().mkpath(disk));
     QVERIFY(writeBytes(path(QStringLiteral("long.txt")), QByteArray("many plain words ").repeated(20000)));
-    const QString mount = QStringLiteral("mount -t tmpfs -o size=64k quillora-test \"$1\" && ");
-    const QString command = QStringLiteral("exec \"$0\" convert \"$2\" \"$1/out.txt\"");
+    const QString mount = QStringLiteral("mount -t tmpfs -o size=%1 quillora-test \"$1\" && ").arg(diskSize);
+    const QString command = QStringLiteral("exec \"$0\" convert \"$2\" \"$1/%1\"").arg(output);
     QProcess probe;
     QString unshare;
     for (const QString &options : {QStringLiteral("-m"), QStringLiteral("-rm")}) {
