@@ -75,10 +75,14 @@ void checkFormat(int format)
         fail(kInvalidProperty, QStringLiteral("Invalid file format number %1").arg(format));
 }
 
-void readRtf(const QByteArray &bytes, QTextDocument &document, const QString &path, Loaded &loaded)
+void readRtf(const QByteArray &bytes, QTextDocument &document, const QString &path, Loaded &loaded,
+             const std::function<void(const rtf::PageSetup &)> &pageBeforeText)
 {
     // Pictures linked by a relative name are found beside the document.
-    rtf::ReadResult result = rtf::read(bytes, document, {QFileInfo(path).absolutePath()});
+    rtf::ReadOptions options;
+    options.folder = QFileInfo(path).absolutePath();
+    options.pageBeforeText = pageBeforeText;
+    rtf::ReadResult result = rtf::read(bytes, document, options);
     if (!result.error.isEmpty())
         fail(kInvalidFileFormat, QStringLiteral("%1 is no readable RTF file: %2").arg(path, result.error));
     loaded.page = result.page;
@@ -89,12 +93,13 @@ void readRtf(const QByteArray &bytes, QTextDocument &document, const QString &pa
 // The file read into `document`, which must be empty.
 // `bytes` are let go as soon as they are decoded: a document can take many
 // times the file's size, and every copy counts.
-Loaded readInto(QTextDocument &document, QByteArray bytes, const QString &path, int format)
+Loaded readInto(QTextDocument &document, QByteArray bytes, const QString &path, int format,
+                const std::function<void(const rtf::PageSetup &)> &pageBeforeText)
 {
     Loaded loaded;
     switch (format) {
     case kRtf:
-        readRtf(bytes, document, path, loaded);
+        readRtf(bytes, document, path, loaded, pageBeforeText);
         break;
     case kHtml: {
         QString html = decodeHtml(bytes);
@@ -205,7 +210,8 @@ QString decodeHtml(const QByteArray &bytes)
     return decodeText(bytes);
 }
 
-Loaded load(QTextDocument &document, const QString &path, int format)
+Loaded load(QTextDocument &document, const QString &path, int format,
+            const std::function<void(const rtf::PageSetup &)> &pageBeforeText)
 {
     checkFormat(format);
     QByteArray bytes = readFile(path, maxFileBytes(format));
@@ -220,7 +226,7 @@ Loaded load(QTextDocument &document, const QString &path, int format)
         rtf::clearQuietly(document);
         document.setUndoRedoEnabled(false);
     }
-    const Loaded loaded = readInto(document, std::move(bytes), path, format);
+    const Loaded loaded = readInto(document, std::move(bytes), path, format, pageBeforeText);
     document.setUndoRedoEnabled(false);
     fitToPage(document, loaded.page);
     document.setUndoRedoEnabled(undo);
@@ -248,7 +254,9 @@ void rtfImport(QTextCursor &cursor, const QString &path, const rtf::PageSetup &p
 {
     const QByteArray bytes = readFile(path, kMaxRtfBytes);
     // As in load: a file the reader refuses leaves the document untouched.
-    const rtf::ReadResult result = rtf::insert(bytes, cursor, {QFileInfo(path).absolutePath()});
+    rtf::ReadOptions options;
+    options.folder = QFileInfo(path).absolutePath();
+    const rtf::ReadResult result = rtf::insert(bytes, cursor, options);
     if (!result.error.isEmpty())
         fail(kInvalidFileFormat, QStringLiteral("%1 is no readable RTF file: %2").arg(path, result.error));
     fitToPage(*cursor.document(), rtf::fitted(page));

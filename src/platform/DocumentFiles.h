@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Document files as the text controls read and write them: Rich Text Format,
 // plain text and HTML, on a QTextDocument or at a QTextCursor's caret.
 //
@@ -34,8 +35,10 @@ struct Loaded {
     bool linkedPictures = false; // pictures came from the files the document links to
 };
 
-// Replaces `document` with the file.
-Loaded load(QTextDocument &document, const QString &path, int format);
+// Replaces `document` with the file. An RTF file's page, as far as it is
+// read, goes to `pageBeforeText` (when given) before the text does.
+Loaded load(QTextDocument &document, const QString &path, int format,
+            const std::function<void(const rtf::PageSetup &)> &pageBeforeText = {});
 
 void rtfExport(const QTextDocument &document, const QString &path, const rtf::PageSetup &page = {},
                const rtf::WriteOptions &options = {});

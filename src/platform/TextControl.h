@@ -387,6 +387,9 @@ private:
     // The page and zoom as the view stands, without the page cuts, and with them.
     PageGeometry pageGeometry() const;
     PageGeometry geometry() const;
+    // The document's column takes the page's text width; with the view's
+    // scroll bars and repaint, the second.
+    void applyPageWidth();
     void applyPageToDocument();
     void updateScrollBars();
     QPointF scrollOffset() const;

@@ -20,7 +20,11 @@ void TextControl::Load(const QString &path, int, int format)
         mayHaveFixed_ = false;
         loading_ = true;
         try {
-            loaded = documents::load(*document(), path, format);
+            // The text is laid out once, at its own page's width.
+            loaded = documents::load(*document(), path, format, [this](const rtf::PageSetup &page) {
+                page_ = page;
+                applyPageWidth();
+            });
         } catch (...) {
             mayHaveFixed_ = hadFixed;
             loading_ = false;

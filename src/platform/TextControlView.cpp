@@ -97,7 +97,7 @@ PageGeometry TextControl::geometry() const
     return g;
 }
 
-void TextControl::applyPageToDocument()
+void TextControl::applyPageWidth()
 {
     // One long column the text area's width, in either view: the page view
     // cuts it into pages itself.
@@ -107,6 +107,11 @@ void TextControl::applyPageToDocument()
         document()->setPageSize(pageSize);
         pageBreaks_.invalidateAll();
     }
+}
+
+void TextControl::applyPageToDocument()
+{
+    applyPageWidth();
     updateScrollBars();
     viewport()->update();
     emit viewChanged();

@@ -1,5 +1,7 @@
 #include "DocumentBuilder.h"
 
+#include <utility>
+
 #include "ColorTable.h"
 #include "DocumentObjects.h"
 #include "TableDefinition.h"
@@ -63,6 +65,8 @@ DocumentBuilder::DocumentBuilder(const QTextCursor &cursor)
 
 void DocumentBuilder::enter(bool inTable, bool content)
 {
+    if (beforeContent_)
+        std::exchange(beforeContent_, {})();
     if (table_ && rowEnded_ && !inTable) {
         closeTable();
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Puts what the reader finds into a QTextDocument through a QTextCursor:
 // runs of text, objects, paragraphs, page breaks and table cells.
 //
@@ -32,6 +33,8 @@ public:
     // The reader's row definition and colours, read as each row starts.
     void setRowDefinition(const RowDefinition *definition) { definition_ = definition; }
     void setColors(const ColorTable *colors) { colors_ = colors; }
+    // Called once, just before the first text, object or paragraph goes in.
+    void setBeforeContent(std::function<void()> call) { beforeContent_ = std::move(call); }
     QTextDocument *document() const { return cursor_.document(); }
 
     void text(const QString &text, const QTextCharFormat &format, bool inTable);
@@ -56,6 +59,7 @@ private:
     // something goes there, which a cell merged with the one before starts
     // as a paragraph of its own.
     void enter(bool inTable, bool content = true);
+    std::function<void()> beforeContent_;
     void openTable();
     void closeTable();
     void trimSpareRows();

@@ -56,6 +56,8 @@ Reader::Reader(const QTextCursor &cursor, bool replacing, const ReadOptions &opt
 {
     builder_.setRowDefinition(&row_);
     builder_.setColors(&colors_);
+    if (replacing_ && options_.pageBeforeText)
+        builder_.setBeforeContent([this] { options_.pageBeforeText(fitted(result_.page)); });
 }
 
 bool Reader::hasRtfHeader(const QByteArray &data)

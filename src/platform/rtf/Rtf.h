@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTextCursor;
 class QTextDocument;
 
@@ -27,6 +29,10 @@ struct ReadOptions {
     // Where a relative file name in a linked picture's field is looked for;
     // empty: such names are not followed.
     QString folder;
+    // Told the page as read so far, once, before any text goes in: a view
+    // can take the page's width then and lay the text out once, not first
+    // at its old width and then again.
+    std::function<void(const PageSetup &)> pageBeforeText;
 };
 
 struct WriteOptions {

@@ -53,7 +53,9 @@ QList<QPair<int, DocumentObject>> objectsOf(const QTextDocument &document)
 QTextDocument *readBack(const QByteArray &rtf, rtf::ReadResult *result = nullptr, const QString &folder = {})
 {
     auto *document = new QTextDocument;
-    const rtf::ReadResult r = rtf::read(rtf, *document, {folder});
+    rtf::ReadOptions options;
+    options.folder = folder;
+    const rtf::ReadResult r = rtf::read(rtf, *document, options);
     if (result)
         *result = r;
     return document;

@@ -37,6 +37,7 @@ private slots:
     void pictureComesBackAsTheSameImage();
     void pageSetupSurvives_data();
     void pageSetupSurvives();
+    void pageIsToldBeforeTheText();
     void writingTwiceGivesTheSameFile();
     void insertPutsTheFileAtTheCursor();
 };
@@ -345,6 +346,33 @@ void TestRtfRoundTrip::pageSetupSurvives()
     QCOMPARE(result.page.marginTop, page.marginTop);
     QCOMPARE(result.page.marginBottom, page.marginBottom);
     QCOMPARE(result.page.landscape, page.landscape);
+}
+
+void TestRtfRoundTrip::pageIsToldBeforeTheText()
+{
+    // A view takes the page's width before any text arrives, so that the
+    // text is laid out once, at that width.
+    rtf::PageSetup page;
+    page.paperWidth = 11906;
+    page.marginLeft = 1134;
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("x\ny"));
+    QTextDocument back;
+    int told = 0;
+    rtf::PageSetup seen;
+    bool emptyThen = false;
+    rtf::ReadOptions options;
+    options.pageBeforeText = [&](const rtf::PageSetup &p) {
+        ++told;
+        seen = p;
+        emptyThen = back.isEmpty();
+    };
+    rtf::read(rtf::write(document, page), back, options);
+    QCOMPARE(told, 1);
+    QVERIFY(emptyThen);
+    QCOMPARE(seen.paperWidth, 11906);
+    QCOMPARE(seen.marginLeft, 1134);
+    QCOMPARE(back.toPlainText(), QStringLiteral("x\ny"));
 }
 
 void TestRtfRoundTrip::writingTwiceGivesTheSameFile()
