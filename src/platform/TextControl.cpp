@@ -587,27 +587,20 @@ void TextControl::paintGridLines(QPainter &painter, const QRectF &visible)
         // Only the rows in view are measured: the first whose next row starts
         // below the view's top, to the last that starts above its foot.
         const int rows = table->rows();
-        int firstRow = 0, endRow = rows;
-        {
-            int lo = 1, hi = rows;
+        const auto firstRowBelow = [&](int from, qreal y) {
+            // Rows start in order down the page: a binary search.
+            int lo = from, hi = rows;
             while (lo < hi) {
                 const int mid = (lo + hi) / 2;
-                if (rowTop(layout, table, mid) - gap <= visible.top())
+                if (rowTop(layout, table, mid) - gap <= y)
                     lo = mid + 1;
                 else
                     hi = mid;
             }
-            firstRow = lo - 1;
-            lo = firstRow, hi = rows;
-            while (lo < hi) {
-                const int mid = (lo + hi) / 2;
-                if (rowTop(layout, table, mid) - gap <= visible.bottom())
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            endRow = std::max(lo, firstRow + 1);
-        }
+            return lo;
+        };
+        const int firstRow = firstRowBelow(1, visible.top()) - 1;
+        const int endRow = std::max(firstRowBelow(firstRow, visible.bottom()), firstRow + 1);
         // Cells of one row share its top and bottom, whatever their text's height.
         QVector<qreal> top(rows, outline.bottom());
         QVector<qreal> bottom(rows, outline.top());

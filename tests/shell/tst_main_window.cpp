@@ -926,10 +926,8 @@ void TestMainWindow::menuShortcutsReachTheMenus_data()
 void TestMainWindow::menuShortcutsReachTheMenus()
 {
     QFETCH(QString, chord);
-    Started s;
+    Started s(Started::Shown::Yes);
     MainWindow &w = s.window;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
     platform::TextControl *doc = w.activeDocument();
     doc->setFocus();
     doc->SetSelText(QStringLiteral("abc def"));
@@ -955,10 +953,8 @@ void TestMainWindow::redoTakesBackAnUndo_data()
 void TestMainWindow::redoTakesBackAnUndo()
 {
     QFETCH(QString, chord);
-    Started s;
+    Started s(Started::Shown::Yes);
     MainWindow &w = s.window;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
     platform::TextControl *doc = w.activeDocument();
     doc->setFocus();
     QTest::keyClicks(doc, QStringLiteral("ka"));
