@@ -228,8 +228,12 @@ void frmFind::FindNext_Click()
         ReplaceAll->setEnabled(true);
         platform::skipOnFailure([&] { text3->SetSelStart(found.position); });
         platform::skipOnFailure([&] { text3->SetSelLength(found.length); });
-        text3->window()->activateWindow();
-        text3->SetFocus();
+        // The match shows selected in the copy while the keyboard stays in
+        // the find box: Enter again means Find Next again, never a
+        // paragraph break typed over the match.
+        text3->ensureCursorVisible();
+        activateWindow();
+        Text1->setFocus(Qt::OtherFocusReason);
         return;
     }
     platform::MsgBox(finishedText(), platform::MsgButtons::OK, platform::MsgIcon::Information, finishedTitle());

@@ -152,6 +152,7 @@ private slots:
     void replaceAll();
     void replaceAfterReplaceIsDisabled();
     void altOfADisabledButtonTypesNothing();
+    void enterAgainFindsAgain();
     void closingWritesBackAndRefocuses_data();
     void closingWritesBackAndRefocuses();
     void keysFollowTheLayoutSetting_data();
@@ -360,6 +361,30 @@ void TestTamilFind::altOfADisabledButtonTypesNothing()
     QCOMPARE(codesOf(e.text3()->Text()), QStringLiteral("101 104 167"));
 }
 
+void TestTamilFind::enterAgainFindsAgain()
+{
+    // Enter, Enter, Enter in the find box: each finds the next match, and
+    // none types into the copy.
+    Editor e;
+    QVERIFY(QTest::qWaitForWindowActive(&e.w));
+    e.write(QStringLiteral("naan vaNakkam naan vaNakkam naan"));
+    e.findAndReplace(QStringLiteral("vaNakkam"), QStringLiteral("paadal"));
+    frmFind *f = e.dialog();
+    const QString before = e.text3()->Text();
+    QTest::keyClick(f->Text1, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->Text1));
+    const int first = e.text3()->SelStart();
+    QVERIFY(e.text3()->SelLength() > 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(e.text3()->SelStart() > first);
+    QCOMPARE(e.text3()->Text(), before);
+    MessageRecorder finished;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // no third match: said so
+    QCOMPARE(e.text3()->Text(), before);
+    QCOMPARE(finished.shown.size(), 1);
+    f->close();
+}
+
 void TestTamilFind::closingWritesBackAndRefocuses_data()
 {
     QTest::addColumn<QString>("how");
@@ -378,7 +403,7 @@ void TestTamilFind::closingWritesBackAndRefocuses()
     e.findAndReplace(QStringLiteral("vaNakkam"), QStringLiteral("paadal"));
     frmFind *f = e.dialog();
     f->FindNext->click();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.text3())); // the match is shown there
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->Text1)); // the match is shown in the copy
     f->Replace->click();
     const QString copy = e.text3()->Text();
     e.text3()->SetSelStart(4);
