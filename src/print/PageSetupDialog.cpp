@@ -72,8 +72,16 @@ frmPageDlg::frmPageDlg(QWidget *mainWindow, ActiveDocument activeDocument)
     auto *boxes = new QHBoxLayout;
     boxes->addWidget(paper);
     boxes->addWidget(margins);
+    lblProblem = new QLabel;
+    lblProblem->setObjectName(QStringLiteral("lblProblem"));
+    lblProblem->setWordWrap(true);
+    lblProblem->setStyleSheet(QStringLiteral("color: #b00000"));
+    lblProblem->hide();
+    auto *left = new QVBoxLayout;
+    left->addLayout(boxes);
+    left->addWidget(lblProblem);
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(boxes);
+    layout->addLayout(left);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -132,21 +140,49 @@ void frmPageDlg::paperListClick()
     }
 }
 
-bool frmPageDlg::PageValuesValid() const
+QString frmPageDlg::pageProblem() const
 {
+    // The page must fit the 16 bits it is kept in, and leave text room: at
+    // least two inches of paper and an inch of text across and down, as
+    // the page view and the PDF writer need.
+    constexpr qint64 kLeastPaper = 2 * 1440;
+    constexpr qint64 kLeastText = 1440;
     const qint64 w = tx::DlgString2Twips(txtPaperWidth->text());
     const qint64 h = tx::DlgString2Twips(txtPaperHeight->text());
     const qint64 l = tx::DlgString2Twips(txtLeftMargin->text());
     const qint64 t = tx::DlgString2Twips(txtTopMargin->text());
     const qint64 r = tx::DlgString2Twips(txtRightMargin->text());
     const qint64 b = tx::DlgString2Twips(txtBottomMargin->text());
-    return 2 * w < 32767 && w > 0 && h > 0 && h <= 32767 && l > 0 && l <= w && r > 0 && r <= w && t > 0
-           && t <= h && b > 0 && b <= h;
+    if (w < kLeastPaper || 2 * w >= 32767)
+        return QStringLiteral("Width: the paper must be from 2 to 11.37 inches wide.");
+    if (h < kLeastPaper || h > 32767)
+        return QStringLiteral("Height: the paper must be from 2 to 22.75 inches tall.");
+    const struct {
+        qint64 value;
+        const char *name;
+    } margins[] = {{l, "Left"}, {t, "Top"}, {r, "Right"}, {b, "Bottom"}};
+    for (const auto &margin : margins) {
+        if (margin.value <= 0)
+            return QStringLiteral("%1: a margin must be more than 0.").arg(QLatin1String(margin.name));
+    }
+    if (w - l - r < kLeastText)
+        return QStringLiteral("Left and Right: the margins must leave at least an inch of the paper's width for text.");
+    if (h - t - b < kLeastText)
+        return QStringLiteral("Top and Bottom: the margins must leave at least an inch of the paper's height for text.");
+    return QString();
+}
+
+bool frmPageDlg::PageValuesValid() const
+{
+    return pageProblem().isEmpty();
 }
 
 void frmPageDlg::updateOK()
 {
-    btnOK->setEnabled(PageValuesValid());
+    const QString problem = pageProblem();
+    btnOK->setEnabled(problem.isEmpty());
+    lblProblem->setText(problem);
+    lblProblem->setVisible(!problem.isEmpty());
 }
 
 void frmPageDlg::accept()

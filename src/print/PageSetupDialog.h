@@ -32,12 +32,16 @@ public:
     void RecognisePaperSize();
     // Whether the six boxes hold a page the document can take.
     bool PageValuesValid() const;
+    // Why they do not, naming the box: shown under the boxes while OK is
+    // not offered. Empty when they do.
+    QString pageProblem() const;
 
     QComboBox *cboPaperSize;
     QLineEdit *txtPaperWidth, *txtPaperHeight;
     QLineEdit *txtLeftMargin, *txtTopMargin, *txtRightMargin, *txtBottomMargin;
     QLabel *lblMeasurement[6];
     QPushButton *btnOK, *btnCancel;
+    QLabel *lblProblem;
 
 private:
     void paperListClick();

@@ -187,37 +187,47 @@ void TestPageDialog::paperList()
 void TestPageDialog::okFollowsTheValues_data()
 {
     QTest::addColumn<QStringList>("boxes"); // width, height, left, top, right, bottom
-    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("why"); // the start of what the dialog says; empty: OK is offered
 
     const auto margins = [](const QString &w, const QString &h) {
         return QStringList{w, h, "1", "1", "1", "1"};
     };
-    QTest::newRow("Letter") << margins("8.5", "11") << true;
-    QTest::newRow("landscape Letter is accepted") << margins("11", "8.5") << true;
-    QTest::newRow("landscape A4 disables OK") << margins("11.69", "8.27") << false;
-    QTest::newRow("the widest width, 16383 twips") << margins("11.377", "11") << true;
-    QTest::newRow("16384 twips wide is too wide") << margins("11.378", "11") << false;
-    QTest::newRow("the tallest height, 32767 twips") << margins("8.5", "22.7549") << true;
-    QTest::newRow("32768 twips tall is too tall") << margins("8.5", "22.756") << false;
-    QTest::newRow("a margin of 0 is invalid") << QStringList{"8.5", "11", "0", "1", "1", "1"} << false;
-    QTest::newRow("a negative margin is invalid") << QStringList{"8.5", "11", "1", "1", "-1", "1"} << false;
-    QTest::newRow("a left margin as wide as the paper is valid") << QStringList{"8.5", "11", "8.5", "1", "1", "1"}
-                                                                 << true;
-    QTest::newRow("a margin wider than the paper is invalid") << QStringList{"8.5", "11", "1", "1", "8.51", "1"}
-                                                              << false;
-    QTest::newRow("a bottom margin taller than the paper is invalid")
-        << QStringList{"8.5", "11", "1", "1", "1", "11.01"} << false;
-    QTest::newRow("both side margins together may exceed the paper")
-        << QStringList{"8.5", "11", "5", "1", "5", "1"} << true;
-    QTest::newRow("an unreadable width is invalid") << margins("wide", "11") << false;
-    QTest::newRow("a zero height is invalid") << margins("8.5", "0") << false;
-    QTest::newRow("a comma is a point") << margins("8,5", "11") << true;
+    const QString width = QStringLiteral("Width:"), height = QStringLiteral("Height:");
+    const QString across = QStringLiteral("Left and Right:"), down = QStringLiteral("Top and Bottom:");
+    QTest::newRow("Letter") << margins("8.5", "11") << QString();
+    QTest::newRow("landscape Letter is accepted") << margins("11", "8.5") << QString();
+    QTest::newRow("landscape A4 disables OK") << margins("11.69", "8.27") << width;
+    QTest::newRow("the widest width, 16383 twips") << margins("11.377", "11") << QString();
+    QTest::newRow("16384 twips wide is too wide") << margins("11.378", "11") << width;
+    QTest::newRow("the tallest height, 32767 twips") << margins("8.5", "22.7549") << QString();
+    QTest::newRow("32768 twips tall is too tall") << margins("8.5", "22.756") << height;
+    QTest::newRow("paper under 2 inches is too small") << QStringList{"1.9", "11", "0.2", "1", "0.2", "1"} << width;
+    QTest::newRow("a margin of 0 is invalid") << QStringList{"8.5", "11", "0", "1", "1", "1"} << "Left:";
+    QTest::newRow("a negative margin is invalid") << QStringList{"8.5", "11", "1", "1", "-1", "1"} << "Right:";
+    QTest::newRow("a left margin as wide as the paper leaves no text")
+        << QStringList{"8.5", "11", "8.5", "1", "1", "1"} << across;
+    QTest::newRow("a margin wider than the paper leaves no text")
+        << QStringList{"8.5", "11", "1", "1", "8.51", "1"} << across;
+    QTest::newRow("a bottom margin taller than the paper leaves no text")
+        << QStringList{"8.5", "11", "1", "1", "1", "11.01"} << down;
+    QTest::newRow("side margins together past the paper leave no text")
+        << QStringList{"8.5", "11", "5", "1", "5", "1"} << across;
+    QTest::newRow("5 + 5 cm on A4 leaves a quarter inch: too little")
+        << QStringList{"8.27", "11.69", "3.94", "1", "3.94", "1"} << across;
+    QTest::newRow("side margins leaving an inch are accepted")
+        << QStringList{"8.5", "11", "3.75", "1", "3.75", "1"} << QString();
+    QTest::newRow("top and bottom leaving less than an inch")
+        << QStringList{"8.5", "11", "1", "5", "1", "5.1"} << down;
+    QTest::newRow("an unreadable width is invalid") << margins("wide", "11") << width;
+    QTest::newRow("a zero height is invalid") << margins("8.5", "0") << height;
+    QTest::newRow("a comma is a point") << margins("8,5", "11") << QString();
 }
 
 void TestPageDialog::okFollowsTheValues()
 {
     QFETCH(QStringList, boxes);
-    QFETCH(bool, valid);
+    QFETCH(QString, why);
+    const bool valid = why.isEmpty();
     std::unique_ptr<frmPageDlg> dialog(openDialog());
     QVERIFY(dialog->btnOK->isEnabled());
     QLineEdit *order[] = {dialog->txtPaperWidth, dialog->txtPaperHeight, dialog->txtLeftMargin,
@@ -227,10 +237,14 @@ void TestPageDialog::okFollowsTheValues()
         order[i]->setText(boxes.at(i));
     QCOMPARE(dialog->PageValuesValid(), valid);
     QCOMPARE(dialog->btnOK->isEnabled(), valid);
+    // The dialog says why OK is not offered, naming the box.
+    QCOMPARE(dialog->lblProblem->isVisibleTo(dialog.get()), !valid);
+    QVERIFY2(dialog->lblProblem->text().startsWith(why), qPrintable(dialog->lblProblem->text()));
     // Making it valid again enables OK at once.
     for (int i = 0; i < 6; ++i)
         order[i]->setText(QStringList{"8.5", "11", "1", "1", "1", "1"}.at(i));
     QVERIFY(dialog->btnOK->isEnabled());
+    QVERIFY(!dialog->lblProblem->isVisibleTo(dialog.get()));
 }
 
 void TestPageDialog::okWritesTheSixValuesInOrder()
