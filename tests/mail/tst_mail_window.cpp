@@ -4,6 +4,7 @@
 #include "mail/frmServSettings.h"
 #include "platform/RichTextBox.h"
 #include "mail/MailFixture.h"
+#include "support/EndedProcess.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,8 +14,6 @@
 #include <QRadioButton>
 #include <QTextDocument>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 using mail::frmMail;
 
@@ -104,13 +103,7 @@ void TestMailWindow::withoutADocumentTheBodyIsEmpty()
 void TestMailWindow::foldersOfKilledEditorsGo()
 {
     // One left by an editor that was killed, one of an editor still running (this one).
-    const pid_t gone = [] {
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(0);
-        ::waitpid(child, nullptr, 0);
-        return child;
-    }();
+    const pid_t gone = endedProcessId();
     const QDir temp(QDir::tempPath());
     const QString left = QStringLiteral("quillora-mail-%1-left").arg(gone);
     const QString running = QStringLiteral("quillora-mail-%1-open").arg(QCoreApplication::applicationPid());

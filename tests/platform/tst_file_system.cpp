@@ -4,6 +4,7 @@
 #include "platform/ControlError.h"
 #include "platform/DocumentFiles.h"
 #include "platform/FileSystem.h"
+#include "support/EndedProcess.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = platform::filesystem;
@@ -161,16 +161,6 @@ void TestFileSystem::savesWhatALinkLeadsToAndNothingElse()
     }
 }
 
-// A process id that no process has: a child's, once it has ended.
-static pid_t endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 static mode_t modeOf(const QString &path)
 {
     struct stat st;
@@ -212,7 +202,7 @@ void TestFileSystem::savesKeepOthersOut()
             QVERIFY(::lchown(native(saved).constData(), 65534, 65534) == 0); // nobody's
         }
     } else if (how == QLatin1String("stale temporary")) {
-        QVERIFY(writeBytes(temporary.arg(endedProcess()), "half a save"));
+        QVERIFY(writeBytes(temporary.arg(endedProcessId()), "half a save"));
     } else if (how == QLatin1String("live temporary")) {
         QVERIFY(writeBytes(temporary.arg(::getpid()), "a save under way"));
     } else if (how == QLatin1String("owner only")) {
