@@ -2,6 +2,7 @@
 #include "mail/frmMail.h"
 #include "platform/ControlError.h"
 #include "platform/DocumentFiles.h"
+#include "platform/FileSystem.h"
 #include "platform/TextControl.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,6 @@
 #include <QTextDocument>
 #include <memory>
 
-#include <cerrno>
-#include <signal.h>
 #include <unistd.h>
 
 namespace mail {
@@ -28,12 +27,9 @@ void removeLeftFolders()
     const QDir temp(QDir::tempPath());
     for (const QFileInfo &left : temp.entryInfoList({kFolderPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoSymLinks)) {
         bool isNumber = false;
-        const pid_t pid = left.fileName().mid(kFolderPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&isNumber);
-        if (!isNumber || pid <= 0 || left.ownerId() != ::geteuid())
-            continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH)
-            continue; // still running, or not ours to tell
-        QDir(left.absoluteFilePath()).removeRecursively();
+        const qint64 pid = left.fileName().mid(kFolderPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
+        if (isNumber && left.ownerId() == ::geteuid() && platform::filesystem::processEnded(pid))
+            QDir(left.absoluteFilePath()).removeRecursively();
     }
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 // Document files as the text controls read and write them: Rich Text Format,
 // plain text and HTML, on a QTextDocument or at a QTextCursor's caret.
 //
@@ -15,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QTextCursor;
 class QTextDocument;

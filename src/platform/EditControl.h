@@ -93,12 +93,12 @@ private:
     // Types `code` at the caret: Enter breaks the paragraph, Backspace
     // deletes, a glyph code inserts its character.
     void typeCode(KeyCode code);
+    // Inserts typed text; in an empty paragraph, in the caret's typing format.
+    void insertTyped(QTextCursor &c, const QString &text) const;
 
     KeyPressHandler keyPress_;
     KeyDownHandler keyDown_;
     std::optional<QTextCursor> working_;
-    // Inserts typed text; in an empty paragraph, in the caret's typing format.
-    void insertTyped(QTextCursor &c, const QString &text) const;
     QTextTable *keyTable_ = nullptr;
     int keyOrigin_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -143,9 +144,7 @@ void removeStaleTemporaries(const QByteArray &folder, const QByteArray &base)
         bool isNumber = false;
         const QByteArray rest = name.mid(prefix.size());
         const pid_t pid = rest.left(rest.indexOf('-')).toInt(&isNumber);
-        if (!isNumber || pid <= 0)
-            continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH)
+        if (!isNumber || !processEnded(pid))
             continue; // still saving, or not ours to tell
         const QByteArray path = folder + '/' + name;
         struct stat st;
@@ -425,6 +424,11 @@ void replaceFile(const QString &given, const QByteArray &data, Access access)
         ::fsync(folderFd);
         ::close(folderFd);
     }
+}
+
+bool processEnded(qint64 pid)
+{
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 bool makePrivateFolder(const QString &path)

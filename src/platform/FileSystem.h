@@ -47,6 +47,11 @@ void replaceFile(const QString &path, const QByteArray &data, Access access = Ac
 // the user's, becomes theirs alone (0700). False when it cannot be made.
 bool makePrivateFolder(const QString &path);
 
+// Whether no process has this id any more: files named after a process
+// that is gone are its leftovers. False while it runs, or when that cannot
+// be told (another user's).
+bool processEnded(qint64 pid);
+
 // "3.2 MB", for messages about sizes.
 QString sizeText(qint64 bytes);
 

@@ -546,15 +546,8 @@ QList<QTextFrame *> framesIn(QTextDocument *document, const QRectF &visible)
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     const int top = layout->hitTest(visible.topLeft(), Qt::FuzzyHit);
     const int foot = layout->hitTest(visible.bottomRight(), Qt::FuzzyHit);
-    const int from = top < 0 ? 0 : top - 1;
-    const int to = foot < 0 ? std::numeric_limits<int>::max() : foot + 1;
-    const QList<QTextFrame *> frames = document->rootFrame()->childFrames();
-    auto it = std::lower_bound(frames.begin(), frames.end(), from,
-                               [](const QTextFrame *f, int position) { return f->lastPosition() < position; });
-    QList<QTextFrame *> in;
-    for (; it != frames.end() && (*it)->firstPosition() <= to; ++it)
-        in.append(*it);
-    return in;
+    return layout::ColumnLayout::framesReaching(document, std::max(top, 0),
+                                                foot < 0 ? std::numeric_limits<int>::max() - 1 : foot);
 }
 
 } // namespace

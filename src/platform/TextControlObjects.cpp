@@ -339,7 +339,7 @@ void TextControl::noteObjectsAdded(int from, int to)
         const int textLength = block.length() - 1;
         const int start = std::clamp(from - block.position(), 0, textLength);
         const int end = std::clamp(to - block.position(), 0, textLength);
-        if (end > start && layout::holdsObjectOfType(block, start, end, rtf::kFixedObject)) {
+        if (end > start && layout::holdsObject(block, start, end, rtf::kFixedObject)) {
             mayHaveFixed_ = true;
             return;
         }

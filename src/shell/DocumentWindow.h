@@ -51,10 +51,10 @@ public:
     // recovery folder, so the name is only offered: the first save asks
     // before writing there.
     QString RecoveredFrom;
+    QString RecoveredFormat;
     // The zoom box's choice for this document ("100 %", "Fit Width"...),
     // shown again whenever the document becomes the active one.
     QString ZoomChoice = QStringLiteral("100 %");
-    QString RecoveredFormat;
 
     // The controls' places for the window's size, as every resize sets them.
     void applyLayout();

@@ -249,18 +249,15 @@ void LanguageBar::tamilClicked()
 
 void LanguageBar::englishClicked()
 {
+    cmbFontTamil->setEnabled(false);
+    cmbFontEng->setEnabled(true);
+    clsCommon::instance().LangFlag = clsCommon::kEnglish;
     if (following_) {
-        cmbFontTamil->setEnabled(false);
-        cmbFontEng->setEnabled(true);
-        clsCommon::instance().LangFlag = clsCommon::kEnglish;
         focusDocument();
         return; // the text at the caret has its face and size already
     }
     settings_.SaveSetting(QStringLiteral("HinFontSize"), cmbFontSize->currentText());
     cmbFontSize->setEditText(settings_.GetSetting(QStringLiteral("EngFontSize"), QStringLiteral("20")));
-    cmbFontTamil->setEnabled(false);
-    cmbFontEng->setEnabled(true);
-    clsCommon::instance().LangFlag = clsCommon::kEnglish;
     if (auto *doc = activeDocument_()) {
         platform::skipOnFailure([&] { doc->SetFontName(cmbFontEng->currentText()); });
         platform::skipOnFailure([&] { doc->SetFontSize(cmbFontSize->currentText()); });

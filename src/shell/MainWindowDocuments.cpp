@@ -237,15 +237,12 @@ void MainWindow::syncCaret()
                                   doc->FontName()};
     // An empty paragraph or document, a picture or an object is no text to
     // follow: the language, face and size stay what the user last typed or
-    // chose, and the next key types in them.
-    const bool onText = doc->caretOnText();
-    if (!onText) {
+    // chose (the next key types in them: see the key handler).
+    if (!doc->caretOnText()) {
         format.fontName = QVariant();
         format.fontSize = QVariant();
     }
     caretsync::SyncCaretFormat(format, *this);
-    if (!onText)
-        language_->applyTypingFormat();
 }
 
 void MainWindow::setBoldPressed(bool on) { mainButton("Bold")->setChecked(on); }

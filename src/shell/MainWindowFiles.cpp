@@ -162,13 +162,11 @@ void MainWindow::FileSave()
     DocumentWindow *window = activeDocumentWindow();
     if (!window)
         return;
-    if ((window->SavedName == QLatin1String("%none%") || window->SavedFormat == QLatin1String("%none%"))
-        && !window->RecoveredFrom.isEmpty()) {
-        saveRecovered(window);
-        return;
-    }
     if (window->SavedName == QLatin1String("%none%") || window->SavedFormat == QLatin1String("%none%")) {
-        FileSaveAs();
+        if (window->RecoveredFrom.isEmpty())
+            FileSaveAs();
+        else
+            saveRecovered(window);
         return;
     }
     SaveSucceeded = writeActiveDocument(window->SavedName, window->SavedFormat.toInt());

@@ -62,6 +62,9 @@ public:
     // The cells of a table laid out here that cross `visible` (column
     // coordinates), or nothing for a table Qt's layout lays out.
     std::optional<QList<QRectF>> cellRects(QTextTable *table, const QRectF &visible) const;
+    // The frames of the document's column (tables, mostly) whose text
+    // reaches from `from` to `to`, found by a search in document order.
+    static QList<QTextFrame *> framesReaching(const QTextDocument *document, int from, int to);
     // Grows whenever lines may have moved: every change but an edit that
     // laid one paragraph out again with its lines where they were.
     quint64 moves() const { return moves_; }
@@ -90,8 +93,7 @@ private:
     // whole, and tables gone from the document are let go.
     void reviewTables(int from, int to);
     void layOutTables(int from, int to);
-    // The tables of the column whose text reaches from `from` to `to`, found
-    // by a search in document order.
+    // The tables of the column whose text reaches from `from` to `to`.
     QList<QTextTable *> tablesReaching(int from, int to) const;
     TableBox *takeOn(QTextTable *table);
     void letGo(TableBox *box);

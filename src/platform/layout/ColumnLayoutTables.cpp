@@ -25,11 +25,6 @@ void setTableVisible(QTextTable *table, bool visible)
         b.setVisible(visible);
 }
 
-bool overlaps(const QTextTable *table, int from, int to)
-{
-    return table->firstPosition() - 1 <= to && table->lastPosition() + 1 >= from;
-}
-
 } // namespace
 
 TableBox *ColumnLayout::tableBox(const QTextFrame *frame) const
@@ -93,16 +88,24 @@ double ColumnLayout::scaling() const
     return device && device->logicalDpiY() != 96 ? device->logicalDpiY() / 96.0 : 1.0;
 }
 
-QList<QTextTable *> ColumnLayout::tablesReaching(int from, int to) const
+QList<QTextFrame *> ColumnLayout::framesReaching(const QTextDocument *document, int from, int to)
 {
-    QList<QTextTable *> reaching;
-    const QList<QTextFrame *> frames = document()->rootFrame()->childFrames();
+    QList<QTextFrame *> reaching;
+    const QList<QTextFrame *> frames = document->rootFrame()->childFrames();
     // Frames go in document order: the first that may reach `from` is found
     // by a search, and the walk ends past `to`.
     auto it = std::lower_bound(frames.begin(), frames.end(), from,
                                [](const QTextFrame *f, int position) { return f->lastPosition() + 1 < position; });
-    for (; it != frames.end() && (*it)->firstPosition() - 1 <= to; ++it) {
-        if (auto *table = qobject_cast<QTextTable *>(*it); table && overlaps(table, from, to))
+    for (; it != frames.end() && (*it)->firstPosition() - 1 <= to; ++it)
+        reaching.append(*it);
+    return reaching;
+}
+
+QList<QTextTable *> ColumnLayout::tablesReaching(int from, int to) const
+{
+    QList<QTextTable *> reaching;
+    for (QTextFrame *frame : framesReaching(document(), from, to)) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
             reaching.append(table);
     }
     return reaching;

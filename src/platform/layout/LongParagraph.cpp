@@ -102,10 +102,10 @@ LongParagraph::Line LongParagraph::measure(int start) const
     return line;
 }
 
-void LongParagraph::placeFrom(int index)
+void LongParagraph::placeFrom(int index, std::size_t end)
 {
     double y = index > 0 ? lines_[std::size_t(index - 1)].y + lines_[std::size_t(index - 1)].advance : 0;
-    for (std::size_t i = std::size_t(index); i < lines_.size(); ++i) {
+    for (std::size_t i = std::size_t(index); i < std::min(end, lines_.size()); ++i) {
         Line &line = lines_[i];
         line.y = y;
         y += line.advance;
@@ -190,13 +190,7 @@ std::pair<double, double> LongParagraph::relayout(const ParagraphStyle &style, i
             advanceAfter += fresh[i - std::size_t(first)].advance;
         }
         std::move(fresh.begin(), fresh.end(), replacedFrom);
-        if (advanceBefore == advanceAfter) {
-            double y = lines_[std::size_t(first)].y = oldTop;
-            for (std::size_t i = std::size_t(first); i + 1 < freshEnd; ++i)
-                lines_[i + 1].y = y += lines_[i].advance;
-        } else {
-            placeFrom(first);
-        }
+        placeFrom(first, advanceBefore == advanceAfter ? freshEnd : lines_.size());
     } else {
         lines_.erase(replacedFrom, replacedTo);
         lines_.insert(lines_.begin() + first, std::make_move_iterator(fresh.begin()),

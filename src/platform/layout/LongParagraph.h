@@ -88,7 +88,9 @@ private:
     int textLength() const;
     // Measures the line that starts at `start`; its layout stays with it.
     Line measure(int start) const;
-    void placeFrom(int index);
+    // Places the lines from `index` up to `end` (all that follow by default)
+    // one under the other.
+    void placeFrom(int index, std::size_t end = std::size_t(-1));
     QTextLayout *layoutOf(const Line &line) const;
     std::unique_ptr<QTextLayout> lineLayout(int start, int span, bool first) const;
     void keepLayout(const Line &line) const;

@@ -66,19 +66,7 @@ QList<QTextLayout::FormatRange> paragraphFormats(const QTextBlock &block, int fr
     return ranges;
 }
 
-bool holdsObject(const QTextBlock &block, int from, int to)
-{
-    bool found = false;
-    const QString buffer = QTextDocumentPrivate::get(block)->buffer();
-    forEachPiece(block, from, to, [&](const auto &it, int start, int a, int b) {
-        if (!found)
-            found = QStringView(buffer).mid(it->stringPosition + (a - start), b - a)
-                        .contains(QChar::ObjectReplacementCharacter);
-    });
-    return found;
-}
-
-bool holdsObjectOfType(const QTextBlock &block, int from, int to, int objectType)
+bool holdsObject(const QTextBlock &block, int from, int to, int objectType)
 {
     bool found = false;
     const QTextDocumentPrivate *document = QTextDocumentPrivate::get(block);
@@ -86,7 +74,7 @@ bool holdsObjectOfType(const QTextBlock &block, int from, int to, int objectType
     forEachPiece(block, from, to, [&](const auto &it, int start, int a, int b) {
         if (!found && QStringView(buffer).mid(it->stringPosition + (a - start), b - a)
                           .contains(QChar::ObjectReplacementCharacter))
-            found = document->formatCollection()->charFormat(it->format).objectType() == objectType;
+            found = objectType < 0 || document->formatCollection()->charFormat(it->format).objectType() == objectType;
     });
     return found;
 }

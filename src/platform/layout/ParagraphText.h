@@ -14,11 +14,8 @@ QString paragraphText(const QTextBlock &block, int from, int to);
 // The character formats of that stretch, as ranges counted from `from`.
 QList<QTextLayout::FormatRange> paragraphFormats(const QTextBlock &block, int from, int to);
 
-// Whether that stretch holds an object standing in the line (an image).
-bool holdsObject(const QTextBlock &block, int from, int to);
-
-// Whether that stretch holds an object of the given kind (`objectType` of
-// its character format).
-bool holdsObjectOfType(const QTextBlock &block, int from, int to, int objectType);
+// Whether that stretch holds an object standing in the line (an image), or,
+// given `objectType`, an object of that kind (its character format's).
+bool holdsObject(const QTextBlock &block, int from, int to, int objectType = -1);
 
 } // namespace platform::layout

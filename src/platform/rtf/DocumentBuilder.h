@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 // Puts what the reader finds into a QTextDocument through a QTextCursor:
 // runs of text, objects, paragraphs, page breaks and table cells.
 //
@@ -10,6 +9,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <functional>
 #include <vector>
 
 class QTextTable;
@@ -59,7 +59,6 @@ private:
     // something goes there, which a cell merged with the one before starts
     // as a paragraph of its own.
     void enter(bool inTable, bool content = true);
-    std::function<void()> beforeContent_;
     void openTable();
     void closeTable();
     void trimSpareRows();
@@ -72,6 +71,7 @@ private:
     void applyWidths();
 
     QTextCursor cursor_;
+    std::function<void()> beforeContent_; // told once, before the first content
     QTextTable *table_ = nullptr;
     int row_ = 0, column_ = 0;      // the cell the next content goes to
     int cursorRow_ = -1, cursorColumn_ = -1; // the cell the cursor is in

@@ -31,7 +31,6 @@ constexpr int kMaxPropertyName = 64;
 constexpr int kMaxPropertyValue = 1024;
 // An embedded file larger than this is left to the object's result picture.
 constexpr qsizetype kMaxObjectData = 128LL * 1024 * 1024;
-// A linked picture's file is read only up to this size.
 // What the linked pictures of one document may take together, as a web
 // page's pictures may.
 constexpr qint64 kMaxLinkedPictures = 256LL * 1024 * 1024;
